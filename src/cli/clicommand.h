@@ -1,0 +1,22 @@
+#pragma once
+// A command of tegulor-cli: its name as typed ("table info"), a one-line
+// summary for --help, and the function that runs it with the remaining
+// arguments. Each command lives in a file of its own.
+#include <QStringList>
+#include <vector>
+
+namespace tegulor::cli {
+
+struct CliCommand {
+    QString name;    // one or two words, e.g. "table info"
+    QString summary; // one line for --help
+    int (*run)(const QStringList &arguments); // exit code
+};
+
+// Every command of the program, in the order --help lists them.
+const std::vector<CliCommand> &AllCommands();
+
+// Runs the command line (argv without the program name); returns the exit code.
+int RunCommandLine(const QStringList &arguments);
+
+} // namespace tegulor::cli

@@ -1,0 +1,58 @@
+#include "cli/clicommand.h"
+
+#include <cstdio>
+
+namespace tegulor::cli {
+
+const std::vector<CliCommand> &AllCommands()
+{
+    static const std::vector<CliCommand> commands = {
+    };
+    return commands;
+}
+
+namespace {
+
+void printHelp()
+{
+    std::printf("Usage: tegulor-cli COMMAND [OPTIONS]\n\n"
+                "Turns pictures into brick mosaics without a window.\n\nCommands:\n");
+    for (const CliCommand &c : AllCommands())
+        std::printf("  %-14s %s\n", qUtf8Printable(c.name), qUtf8Printable(c.summary));
+    std::printf("\nRun 'tegulor-cli COMMAND --help' for the options of a command.\n");
+}
+
+} // namespace
+
+int RunCommandLine(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")
+        || arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
+        printHelp();
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    if (arguments.first() == QLatin1String("--version")) {
+        std::printf("tegulor-cli %s\n", TEGULOR_VERSION);
+        return 0;
+    }
+    // Longest match first: "table info" before "table".
+    const CliCommand *best = nullptr;
+    int bestWords = 0;
+    for (const CliCommand &c : AllCommands()) {
+        const QStringList words = c.name.split(QLatin1Char(' '));
+        if (words.size() > arguments.size() || words.size() <= bestWords)
+            continue;
+        if (arguments.mid(0, words.size()) == words) {
+            best = &c;
+            bestWords = static_cast<int>(words.size());
+        }
+    }
+    if (!best) {
+        std::fprintf(stderr, "tegulor-cli: unknown command '%s'\n\n", qUtf8Printable(arguments.join(QLatin1Char(' '))));
+        printHelp();
+        return 2;
+    }
+    return best->run(arguments.mid(bestWords));
+}
+
+} // namespace tegulor::cli
