@@ -1,0 +1,35 @@
+#pragma once
+// What is program-wide: the current table, the mosaic state, the folders, the
+// language texts, the options record and the current files. The desktop
+// program and the CLI each own one AppState; windows bind their widgets to
+// its fields and a run reads only from it.
+#include "bricklink/bricklinkdata.h"
+#include "core/appfolders.h"
+#include "core/interfacetexts.h"
+#include "core/options.h"
+#include "engine/mosaicstate.h"
+#include "library/bricklibrary.h"
+
+#include <QStringList>
+
+namespace tegulor {
+
+struct AppState {
+    AppFolders folders;
+    Options options;
+    InterfaceTexts texts;
+    BrickLibrary library;
+    BrickLinkData bricklink;
+    MosaicState mosaic;
+
+    QString DataFile;      // the current colour table file
+    QString OldDataFile;   // the table used before it
+    QString SourceFile;    // the current source picture
+    QStringList StoredRecentPictures; // the ten Source_NN keys as read (empty entries kept)
+    QStringList RecentPictures;       // those that exist, newest first
+    bool Activated = false;
+    bool RunInProgress = false;
+    bool MosaicReady = false;
+};
+
+} // namespace tegulor
