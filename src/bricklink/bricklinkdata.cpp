@@ -1,0 +1,1 @@
+#include "bricklink/bricklinkdata.h"

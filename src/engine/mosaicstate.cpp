@@ -1,0 +1,1 @@
+#include "engine/mosaicstate.h"
