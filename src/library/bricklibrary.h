@@ -25,7 +25,8 @@ struct LibraryColour {
     std::uint16_t Green = 0;
     std::uint16_t Blue = 0;
     QRgb Colour32 = 0xFF000000; // the colour with alpha 255
-    bool Active = false;        // takes part in matching (tick in the colour list)
+    bool Active = false;        // the colour is part of the table as loaded
+    bool Ticked = false;        // its tick in the colour list: enabled for matching
 
     // Sets Red/Green/Blue and Colour32; 0, 0, 0 becomes 1, 1, 1 because pure
     // black is never a table colour.
