@@ -64,6 +64,7 @@ struct Options {
     double ShadeEdit = 4;              // shade depth
     bool CBGuides = false;             // " Show guidelines in overviews"
     bool CBAsBead = false;
+    bool CBShowOrig = false;           // " Show original in beads mosaic"
     bool CBShowLabel = false;          // " Show follow-me text"
 
     // --- Result images ---

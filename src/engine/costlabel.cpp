@@ -1,0 +1,34 @@
+#include "engine/costlabel.h"
+
+#include "core/interfacetexts.h"
+#include "core/options.h"
+#include "core/textformat.h"
+
+namespace tegulor {
+
+QString EstimatedCostText(const InterfaceTexts &texts, float totalCost, int unity, const QString &currencyCode)
+{
+    const double perUnit = static_cast<double>(totalCost) / (unity < 1 ? 1 : unity);
+    return Format("%s: %3.0f %s", {texts.it(129), perUnit, currencyCode});
+}
+
+QString EstimatedMinisteckCostText(const InterfaceTexts &texts, double cost, const QString &currencyCode)
+{
+    return Format("%s: %3.2f %s", {texts.it(129), cost, currencyCode});
+}
+
+QString CurrencyCodeOf(const QString &entry)
+{
+    return entry.left(3);
+}
+
+bool SelectCurrency(Options &options, int index, const QStringList &entries)
+{
+    if (index < 0 || index >= entries.size())
+        return false;
+    options.CurBox = index;
+    options.CurrencyCode = CurrencyCodeOf(entries[index]);
+    return true;
+}
+
+} // namespace tegulor
