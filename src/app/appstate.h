@@ -9,6 +9,8 @@
 #include "core/options.h"
 #include "engine/mosaicstate.h"
 #include "library/bricklibrary.h"
+#include "picture/sourcepicture.h"
+#include "picture/studgridsizing.h"
 
 #include <QStringList>
 
@@ -21,6 +23,15 @@ struct AppState {
     BrickLibrary library;
     BrickLinkData bricklink;
     MosaicState mosaic;
+    SourcePicture source;   // the loaded picture and its working copies
+    StudGridSizing sizing;  // spin limits, size texts, SizeUpdateLock
+
+    // The context of the stud grid sizing handlers and of LoadPicture.
+    SizingContext sizingContext()
+    {
+        return SizingContext{options, sizing, source, mosaic.GridWidth, mosaic.GridHeight,
+                             mosaic.RowHeightFactor, library, texts, Activated};
+    }
 
     QString DataFile;      // the current colour table file
     QString OldDataFile;   // the table used before it

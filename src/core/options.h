@@ -30,6 +30,8 @@ struct Options {
     bool CBSideways = false;           // "Bricked like a wall"
     bool CBAutoCrop = true;            // "Automatic crop according to size"
     bool CBVer = false;                // rotate source
+    int PegBox = 0;                    // bead pitch item: 0 "2.5", 1 "2.6", 2 "5.0" mm
+    double PrintHor = 32;              // studs per printed page; the baseplate width when applied
 
     // --- Resampling ---
     int ResizeBox = 0;                 // resampling method item
