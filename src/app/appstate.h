@@ -35,6 +35,7 @@ struct AppState {
 
     QString DataFile;      // the current colour table file
     QString OldDataFile;   // the table used before it
+    QString TypeLabel;     // the table's kind as the type label shows it ("Lego", "Plates", ...)
     QString SourceFile;    // the current source picture
     QStringList StoredRecentPictures; // the ten Source_NN keys as read (empty entries kept)
     QStringList RecentPictures;       // those that exist, newest first
