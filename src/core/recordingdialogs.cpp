@@ -45,9 +45,12 @@ std::optional<QString> RecordingDialogs::askText(const QString &, const QString 
     questions << prompt;
     if (textAnswers.empty())
         return initial;
-    auto answer = textAnswers.front();
+    const bool given = textAnswers.front().has_value();
+    const QString text = given ? *textAnswers.front() : QString();
     textAnswers.pop_front();
-    return answer;
+    if (!given)
+        return std::nullopt;
+    return text;
 }
 
 QString RecordingDialogs::chooseOpenFile(const QString &caption, const QString &, const QString &)
