@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace tegulor {
 
@@ -59,6 +60,7 @@ bool isMetafile(const QByteArray &head)
 bool jpegHasEnd(QIODevice &device)
 {
     const qint64 start = device.pos();
+    device.seek(0);
     bool inScan = false;
     bool end = false;
     unsigned char previous = 0;
@@ -82,6 +84,24 @@ bool jpegHasEnd(QIODevice &device)
     }
     device.seek(start);
     return end;
+}
+
+// The size a BMP header declares. Qt's reader gives no size for headers it
+// finds insane (a side of 16384 or more), yet those deserve the "too large"
+// answer rather than "damaged".
+QSize bmpDeclaredSize(const QByteArray &head)
+{
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return {};
+    const quint32 infoSize = le32(head, 14);
+    const auto *p = reinterpret_cast<const unsigned char *>(head.constData());
+    if (infoSize == 12) // BITMAPCOREHEADER: 16-bit sides
+        return QSize(p[18] | (p[19] << 8), p[20] | (p[21] << 8));
+    const qint32 w = static_cast<qint32>(le32(head, 18));
+    const qint32 h = static_cast<qint32>(le32(head, 22));
+    if (w <= 0 || h == 0 || h == std::numeric_limits<qint32>::min())
+        return {};
+    return QSize(w, h < 0 ? -h : h);
 }
 
 QString fileLabel(const QString &path)
@@ -164,7 +184,9 @@ PictureReadResult ReadPictureFile(const QString &path, qint64 pixelBudget)
         return failure(PictureReadStatus::NotAPicture, path,
                        QStringLiteral("the file is not a picture in a supported format."));
 
-    const QSize declared = reader.size();
+    QSize declared = reader.size();
+    if (!declared.isValid() && format == "bmp")
+        declared = bmpDeclaredSize(head);
     if (declared.isValid()
         && static_cast<qint64>(declared.width()) * declared.height() > pixelBudget)
         return failure(PictureReadStatus::TooLarge, path,

@@ -12,13 +12,20 @@
 
 namespace tegulor {
 
+QSize LimitedPictureSize(QSize loaded, QSize working)
+{
+    if (std::max(loaded.width(), loaded.height()) < PictureSideLimit || working.isEmpty())
+        return working;
+    const double height = static_cast<double>(working.height()) / working.width() * LimitedPictureWidth;
+    return QSize(LimitedPictureWidth, std::max(1, Round(std::min(height, 2.0e9))));
+}
+
 QImage LimitPictureSize(const QImage &loaded, const QImage &working)
 {
-    if (std::max(loaded.width(), loaded.height()) < PictureSideLimit || working.isNull())
+    const QSize size = LimitedPictureSize(loaded.size(), working.size());
+    if (size == working.size())
         return working;
-    const int height = std::max(
-        1, Round(static_cast<double>(working.height()) / working.width() * LimitedPictureWidth));
-    return Resample(working, LimitedPictureWidth, height, ResampleFilter::Nearest);
+    return Resample(working, size.width(), size.height(), ResampleFilter::Nearest);
 }
 
 LoadPictureResult LoadPicture(SizingContext &ctx, const QString &file, bool fromGooBrush,
@@ -34,10 +41,16 @@ LoadPictureResult LoadPicture(SizingContext &ctx, const QString &file, bool from
 
     // Everything is built aside first, so that a failure below still leaves
     // the previous picture whole.
-    QImage working = ctx.options.CBVer ? RotateQuarterCounterClockwise(read.image) : read.image;
-    working = LimitPictureSize(read.image, working);
-    if (working.isNull()
-        || static_cast<qint64>(working.width()) * working.height() > pixelBudget) {
+    // A very wide picture turned on end can grow past the budget when it is
+    // widened to 1296 pixels: that is checked before anything is allocated.
+    const QSize turned = ctx.options.CBVer ? read.image.size().transposed() : read.image.size();
+    const QSize limited = LimitedPictureSize(read.image.size(), turned);
+    QImage working;
+    if (static_cast<qint64>(limited.width()) * limited.height() <= pixelBudget) {
+        working = ctx.options.CBVer ? RotateQuarterCounterClockwise(read.image) : read.image;
+        working = LimitPictureSize(read.image, working);
+    }
+    if (working.isNull()) {
         result.status = PictureReadStatus::TooLarge;
         result.error = QStringLiteral("The picture \"%1\" cannot be opened: it is too large to work with.")
                            .arg(QFileInfo(file).fileName());

@@ -33,11 +33,14 @@ struct LoadPictureResult {
     bool ok() const { return status == PictureReadStatus::Ok; }
 };
 
-// The size limit: when the larger side of `loaded` is 1297 pixels or more,
-// `working` (loaded, possibly turned) is resampled with nearest-neighbour
-// sampling to 1296 pixels across and Round(height / width x 1296) down (at
-// least 1), so a tall picture is widened to 1296; otherwise it is returned
-// unchanged.
+// The size limit: when the larger side of the loaded picture is 1297 pixels
+// or more, the working picture (loaded, possibly turned) becomes 1296 pixels
+// across and Round(height / width x 1296) down (at least 1), so a tall
+// picture is widened to 1296; otherwise it keeps its size.
+QSize LimitedPictureSize(QSize loaded, QSize working);
+
+// The working picture resampled to LimitedPictureSize with nearest-neighbour
+// sampling (returned unchanged when the limit does not apply).
 QImage LimitPictureSize(const QImage &loaded, const QImage &working);
 
 // Loads `file` into ctx.source (see above). fromGooBrush: the picture comes

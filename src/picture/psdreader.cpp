@@ -17,6 +17,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -89,9 +90,70 @@ PsdHeader ReadPsdHeader(QIODevice &device)
     return header;
 }
 
+namespace {
+
+quint32 readBe(QIODevice &device, int bytes, bool *ok)
+{
+    const QByteArray b = device.read(bytes);
+    if (b.size() != bytes) {
+        *ok = false;
+        return 0;
+    }
+    quint32 v = 0;
+    for (const char c : b)
+        v = (v << 8) | static_cast<unsigned char>(c);
+    return v;
+}
+
+} // namespace
+
+bool PsdDataComplete(QIODevice &device, const PsdHeader &header)
+{
+    if (!header.valid || device.isSequential())
+        return false;
+    const qint64 start = device.pos();
+    const qint64 size = device.size();
+    bool ok = device.seek(26);
+    // Colour mode data, image resources, layer and mask information: each a
+    // 4-byte length and that many bytes.
+    for (int section = 0; ok && section < 3; ++section) {
+        const quint32 length = readBe(device, 4, &ok);
+        ok = ok && device.pos() + qint64(length) <= size && device.seek(device.pos() + length);
+    }
+    const quint32 compression = ok ? readBe(device, 2, &ok) : 0;
+    const qint64 channels = header.channels;
+    const qint64 rowBytes = header.depth == 1 ? (header.width + 7) / 8 : header.width * (header.depth / 8);
+    if (ok && compression == 0) {
+        ok = device.pos() + channels * header.height * rowBytes <= size;
+    } else if (ok && compression == 1) {
+        // RLE: one 16-bit byte count per row and channel, then the rows.
+        const qint64 rows = channels * header.height;
+        ok = device.pos() + 2 * rows <= size;
+        qint64 total = 0;
+        for (qint64 row = 0; ok && row < rows; row += 32768) {
+            const qint64 n = std::min<qint64>(32768, rows - row);
+            const QByteArray counts = device.read(2 * n);
+            ok = counts.size() == 2 * n;
+            for (qint64 i = 0; ok && i < n; ++i)
+                total += (static_cast<unsigned char>(counts[2 * i]) << 8)
+                         | static_cast<unsigned char>(counts[2 * i + 1]);
+        }
+        ok = ok && device.pos() + total <= size;
+    } else {
+        ok = false; // the decoder reads raw and RLE data only
+    }
+    device.seek(start);
+    return ok;
+}
+
 QImage ReadPsdPicture(QIODevice &device, bool *hasAlpha, QString *error)
 {
     const PsdHeader header = ReadPsdHeader(device);
+    if (!PsdDataComplete(device, header)) {
+        if (error)
+            *error = QStringLiteral("incomplete or unsupported data");
+        return {};
+    }
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void *)> pixels(
         stbi_load_from_callbacks(&deviceCallbacks, &device, &w, &h, &channels, 4),

@@ -25,6 +25,11 @@ bool LooksLikePsd(const QByteArray &head);
 // position does not move.
 PsdHeader ReadPsdHeader(QIODevice &device);
 
+// True when the file holds every byte its header and section lengths
+// promise for the merged picture (raw or RLE data). The decoder itself
+// would fill a cut-off file with zeros.
+bool PsdDataComplete(QIODevice &device, const PsdHeader &header);
+
 // Reads the merged picture as Format_ARGB32 (alpha 255 where the file has no
 // alpha channel). On failure returns a null image and sets `error` to the
 // decoder's reason. The caller checks the header against its pixel budget
