@@ -82,6 +82,42 @@ int BrickLibrary::shapeFor(int a, int b) const
     return ShapeBySize[lo][hi];
 }
 
+bool BrickLibrary::permuteColours(const std::vector<int> &order)
+{
+    if (order.size() != static_cast<size_t>(ColourCount))
+        return false;
+    std::vector<int> newIndex(order.size(), -1);
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int old = order[k];
+        if (old < 0 || old >= ColourCount || newIndex[static_cast<size_t>(old)] != -1)
+            return false;
+        newIndex[static_cast<size_t>(old)] = static_cast<int>(k);
+    }
+
+    std::vector<LibraryColour> newColours(colours.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        newColours[k] = std::move(colours[static_cast<size_t>(order[k])]);
+    colours = std::move(newColours);
+
+    std::vector<BrickColourEntry> newEntries(entries.size());
+    for (int s = 0; s < ShapeCount; ++s)
+        for (int k = 0; k < ColourCount; ++k)
+            newEntries[index(s, k)] = std::move(entries[index(s, order[static_cast<size_t>(k)])]);
+    entries = std::move(newEntries);
+
+    QHash<quint32, QString> newPictures;
+    for (auto it = m_pictureFiles.cbegin(); it != m_pictureFiles.cend(); ++it) {
+        const int old = static_cast<int>(it.key() >> 12);
+        if (old >= ColourCount)
+            continue; // a picture of a colour the table no longer has
+        const quint32 sizeBits = it.key() & 0xFFF;
+        newPictures.insert((static_cast<quint32>(newIndex[static_cast<size_t>(old)]) << 12) | sizeBits,
+                           it.value());
+    }
+    m_pictureFiles = std::move(newPictures);
+    return true;
+}
+
 LibraryKind BrickLibrary::kind() const
 {
     if (KindName == QLatin1String("Ministeck"))

@@ -52,6 +52,9 @@ class BrickLibrary {
 public:
     static constexpr int MaxSide = 64;
     static constexpr int ShapeBySizeSpan = 65;
+    // Tables with more shape-colour entries than this are refused by the
+    // check and the reader (a hostile file must not exhaust memory).
+    static constexpr qint64 MaxEntries = qint64(4) * 1024 * 1024;
 
     int ColourCount = 0;
     int ShapeCount = 0;
@@ -96,6 +99,12 @@ public:
     // The shape index for a brick of extents a x b in either orientation
     // (0 when no shape has that size, as the table reads).
     int shapeFor(int a, int b) const;
+
+    // Reorders every per-colour table: colour k becomes the old colour
+    // order[k] (the colours, every shape's entries and the picture files).
+    // `order` must be a permutation of 0..ColourCount-1; otherwise nothing
+    // changes and false is returned.
+    bool permuteColours(const std::vector<int> &order);
 
     // The kind as the program treats it.
     LibraryKind kind() const;

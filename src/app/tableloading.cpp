@@ -1,0 +1,113 @@
+#include "app/tableloading.h"
+
+#include "core/dialogs.h"
+#include "library/datasetcheck.h"
+
+#include <QFileInfo>
+
+namespace tegulor {
+
+namespace {
+
+TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
+                         const TableLoadHooks &hooks, bool sorting)
+{
+    TableReadContext context;
+    context.texts = &state.texts;
+    context.dialogs = &dialogs;
+    context.options = &state.options;
+    context.catalogue = &state.bricklink;
+    context.applyProject = hooks.applyProject;
+    context.restoreProjectTicks = hooks.restoreProjectTicks;
+    context.updateBrickLinkData = hooks.updateBrickLinkData;
+    context.rebuildFromPictures = hooks.rebuildFromPictures;
+    context.sorting = sorting;
+    TableLoadResult result = ReadTableFile(path, state.library, context);
+    state.TypeLabel = result.TypeLabel;
+    if (!result.BricksFolder.isEmpty())
+        state.folders.BricksFolder = result.BricksFolder;
+    return result;
+}
+
+bool checkAndRead(AppState &state, const QString &path, Dialogs &dialogs, const TableLoadHooks &hooks,
+                  bool sorting, TableLoadResult *result)
+{
+    if (!CheckTableFile(path, state.library, state.texts, dialogs)) {
+        state.DataFile = state.OldDataFile;
+        return false;
+    }
+    const TableLoadResult r = readInto(state, path, dialogs, hooks, sorting);
+    if (result)
+        *result = r;
+    return r.ok();
+}
+
+} // namespace
+
+bool LoadTableFile(AppState &state, const QString &path, Dialogs &dialogs, const TableLoadHooks &hooks,
+                   TableLoadResult *result)
+{
+    return checkAndRead(state, path, dialogs, hooks, false, result);
+}
+
+bool LoadCurrentTable(AppState &state, Dialogs &dialogs, const TableLoadHooks &hooks)
+{
+    return LoadTableFile(state, state.DataFile, dialogs, hooks);
+}
+
+bool OpenTable(AppState &state, const QString &path, Dialogs &dialogs, const TableLoadHooks &hooks)
+{
+    state.OldDataFile = state.DataFile;
+    state.DataFile = path;
+    return LoadCurrentTable(state, dialogs, hooks);
+}
+
+TableWriteContext TableWriteContextFor(const AppState &state, const QString &projectBlock)
+{
+    return TableWriteContext{state.folders.BricksFolder, state.options.DatabaseVersion, projectBlock};
+}
+
+bool WriteCurrentTable(const AppState &state, const QString &path, const QString &projectBlock)
+{
+    return WriteTableForKind(state.library, path, TableWriteContextFor(state, projectBlock));
+}
+
+QString SortedTablePath(const AppState &state, const QString &tableFile)
+{
+    return state.folders.TempFolder + QLatin1Char('/') + QFileInfo(tableFile).completeBaseName()
+         + QStringLiteral(" (Sorted).xml");
+}
+
+bool SortColours(AppState &state, ColourSort sort, Dialogs &dialogs, const std::function<bool()> &reload)
+{
+    // Step 1: always from the file, so that sorting again starts afresh.
+    const bool reloaded = reload ? reload() : LoadCurrentTable(state, dialogs);
+    if (!reloaded)
+        return false;
+    if (sort == ColourSort::Original)
+        return true;
+
+    const std::optional<std::vector<int>> order = ColourSortOrder(sort, state.library);
+    if (!order || !state.library.permuteColours(*order))
+        return false;
+
+    const QString userFile = state.DataFile;
+    const QString sortedFile = SortedTablePath(state, userFile);
+    if (!WriteCurrentTable(state, sortedFile))
+        return false;
+    state.OldDataFile = userFile;
+
+    bool ok = true;
+    if (state.options.RBUsePict) {
+        for (LibraryColour &c : state.library.colours)
+            c.Ticked = true;
+    } else {
+        state.DataFile = sortedFile;
+        ok = checkAndRead(state, sortedFile, dialogs, {}, true, nullptr);
+    }
+    // Later saves and reloads address the user's file again.
+    state.DataFile = userFile;
+    return ok;
+}
+
+} // namespace tegulor
