@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace tegulor {
@@ -45,6 +46,34 @@ private:
     std::vector<int> m_values;
 };
 
+// TotalCost: reads as a single-precision float, as the cost has always been
+// shown, but keeps the sum of whole cost units exactly (64-bit), so that
+// adding and removing bricks never drifts and the value read is always the
+// float nearest to the exact sum (exact up to 2^24 units). Costs are whole
+// units; a fractional amount given to it is rounded.
+class CostSum {
+public:
+    CostSum() = default;
+    CostSum(double value) : m_units(std::llround(value)) {}
+
+    CostSum &operator=(double value) { m_units = std::llround(value); return *this; }
+    CostSum &operator+=(int units) { m_units += units; return *this; }
+    CostSum &operator+=(long long units) { m_units += units; return *this; }
+    CostSum &operator+=(float value) { m_units += std::llround(value); return *this; }
+    CostSum &operator+=(double value) { m_units += std::llround(value); return *this; }
+    CostSum &operator-=(int units) { m_units -= units; return *this; }
+    CostSum &operator-=(long long units) { m_units -= units; return *this; }
+    CostSum &operator-=(float value) { m_units -= std::llround(value); return *this; }
+    CostSum &operator-=(double value) { m_units -= std::llround(value); return *this; }
+
+    operator float() const { return static_cast<float>(m_units); }
+    float value() const { return static_cast<float>(m_units); }
+    long long units() const { return m_units; }
+
+private:
+    long long m_units = 0;
+};
+
 struct MosaicState {
     int GridWidth = 0;  // W
     int GridHeight = 0; // H
@@ -57,13 +86,14 @@ struct MosaicState {
     Grid<PlacementCell> StoredPlacement;  // read from a project file
     EntryMatrix PlacedCount;              // bricks per shape and colour
     EntryMatrix ExcludedEntry;            // 1 = entry may not be used this run
-    float TotalCost = 0.0f;               // cost units of every placed brick
+    CostSum TotalCost;                    // cost units of every placed brick
 
     std::vector<int> ColourUsed;          // per colour, 1 when used
     std::vector<int> ShapeUsed;           // per shape, 1 when used
     int UsedColourCount = 0;
 
     bool ColourLimitIterating = false;
+    bool ExportListEnabled = false;       // the menu entry Exportlist1; set by CheckCoverage
     QImage RenderedMosaic;                // drawn mosaic
     QImage CoverageMap;                   // W x H, white where a brick covers
 };
