@@ -49,9 +49,8 @@ template <int N>
 std::vector<Taps<N>> tapMap(int sourceSize, int targetSize)
 {
     std::vector<Taps<N>> map(static_cast<size_t>(targetSize));
-    const double scale = static_cast<double>(sourceSize) / targetSize;
     for (int i = 0; i < targetSize; ++i) {
-        const double pos = (i + 0.5) * scale - 0.5;
+        const double pos = (i + 0.5) * sourceSize / targetSize - 0.5;
         const double base = std::floor(pos);
         const double t = pos - base;
         const int i0 = static_cast<int>(base);
@@ -82,29 +81,73 @@ inline QRgb clampedPixel(const std::array<double, 4> &sum)
     return out;
 }
 
+// Separable convolution: each source row that a target row needs is
+// filtered horizontally once (kept in a small cache of N rows, since
+// neighbouring target rows share source rows), then the target row is the
+// weighted sum of those N filtered rows. The sums are formed in the same
+// order as the direct double loop would form them, so the result does not
+// depend on the cache.
 template <int N>
 bool convolve(const QImage &src, QImage &dst, Progress *progress)
 {
-    const auto xs = tapMap<N>(src.width(), dst.width());
+    const int tw = dst.width();
+    const auto xs = tapMap<N>(src.width(), tw);
     const auto ys = tapMap<N>(src.height(), dst.height());
+    std::array<std::vector<double>, N> cache;
+    std::array<int, N> cachedRow;
+    for (int k = 0; k < N; ++k) {
+        cache[k].assign(static_cast<size_t>(tw) * 4, 0.0);
+        cachedRow[k] = -1;
+    }
+    int nextSlot = 0;
+    const auto filteredRow = [&](int sourceRow, const std::array<int, N> &keep) -> const double * {
+        for (int k = 0; k < N; ++k)
+            if (cachedRow[k] == sourceRow)
+                return cache[k].data();
+        // Reuse a slot that the current target row does not need.
+        int slot = nextSlot;
+        for (int tries = 0; tries < N; ++tries, slot = (slot + 1) % N) {
+            bool needed = false;
+            for (int r = 0; r < N; ++r)
+                needed = needed || keep[r] == cachedRow[slot];
+            if (!needed || cachedRow[slot] < 0)
+                break;
+        }
+        nextSlot = (slot + 1) % N;
+        cachedRow[slot] = sourceRow;
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(sourceRow));
+        double *out = cache[slot].data();
+        for (int x = 0; x < tw; ++x, out += 4) {
+            const Taps<N> &tx = xs[static_cast<size_t>(x)];
+            double c0 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0;
+            for (int k = 0; k < N; ++k) {
+                const QRgb p = in[tx.index[k]];
+                const double w = tx.weight[k];
+                c0 += w * channelOf(p, 0);
+                c1 += w * channelOf(p, 1);
+                c2 += w * channelOf(p, 2);
+                c3 += w * channelOf(p, 3);
+            }
+            out[0] = c0;
+            out[1] = c1;
+            out[2] = c2;
+            out[3] = c3;
+        }
+        return cache[slot].data();
+    };
+
     for (int y = 0; y < dst.height(); ++y) {
         if (progress && !progress->active())
             return false;
         const Taps<N> &ty = ys[static_cast<size_t>(y)];
-        std::array<const QRgb *, N> rows;
-        for (int k = 0; k < N; ++k)
-            rows[k] = reinterpret_cast<const QRgb *>(src.constScanLine(ty.index[k]));
+        std::array<const double *, N> rows;
+        for (int r = 0; r < N; ++r)
+            rows[r] = filteredRow(ty.index[r], ty.index);
         auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y));
-        for (int x = 0; x < dst.width(); ++x) {
-            const Taps<N> &tx = xs[static_cast<size_t>(x)];
+        for (int x = 0; x < tw; ++x) {
             std::array<double, 4> sum{0.0, 0.0, 0.0, 0.0};
             for (int r = 0; r < N; ++r) {
-                std::array<double, 4> row{0.0, 0.0, 0.0, 0.0};
-                for (int k = 0; k < N; ++k) {
-                    const QRgb p = rows[r][tx.index[k]];
-                    for (int c = 0; c < 4; ++c)
-                        row[c] += tx.weight[k] * channelOf(p, c);
-                }
+                const double *row = rows[r] + 4 * x;
                 for (int c = 0; c < 4; ++c)
                     sum[c] += ty.weight[r] * row[c];
             }

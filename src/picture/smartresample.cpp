@@ -20,11 +20,24 @@ QImage SmartResample(const QImage &input, int tw, int th, Progress *progress)
     if (w0 < tw || h0 < tw)
         return Resample(src, tw, th, ResampleFilter::None, progress);
 
-    // The alpha channel comes from the linear filter; its rows do not count
-    // as progress of their own.
-    const QImage alpha = Resample(src, tw, th, ResampleFilter::FastLinear);
-    if (alpha.isNull())
-        return {};
+    // The alpha channel comes from the linear filter (its rows do not count
+    // as progress of their own); a fully opaque source gives 255 throughout,
+    // so the filter is skipped then.
+    bool opaque = true;
+    for (int y = 0; y < h0 && opaque; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        for (int x = 0; x < w0; ++x)
+            if (qAlpha(in[x]) != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    QImage alpha;
+    if (!opaque) {
+        alpha = Resample(src, tw, th, ResampleFilter::FastLinear);
+        if (alpha.isNull())
+            return {};
+    }
     QImage dst(tw, th, QImage::Format_ARGB32);
     if (dst.isNull())
         return {};
@@ -41,7 +54,7 @@ QImage SmartResample(const QImage &input, int tw, int th, Progress *progress)
         const int sy = centre(y);
         const int rowFirst = std::max(0, sy - 1);
         const int rowLast = std::min(h0 - 1, sy + 1);
-        const auto *alphaRow = reinterpret_cast<const QRgb *>(alpha.constScanLine(y));
+        const auto *alphaRow = opaque ? nullptr : reinterpret_cast<const QRgb *>(alpha.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y));
         for (int x = 0; x < tw; ++x) {
             const int sx = centreX[static_cast<size_t>(x)];
@@ -60,7 +73,7 @@ QImage SmartResample(const QImage &input, int tw, int th, Progress *progress)
                     ++n;
                 }
             }
-            const int a = qAlpha(alphaRow[x]);
+            const int a = alphaRow ? qAlpha(alphaRow[x]) : 255;
             if (n == 0)
                 out[x] = qRgba(0, 0, 0, a);
             else

@@ -9,6 +9,9 @@
 #include "picture/smartresample.h"
 
 #include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace tegulor;
@@ -117,6 +120,75 @@ TEST(ResampleFilters, BicubicIsCatmullRomAndClamped)
     for (int y = 0; y < 31; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(big.pixel(x, y), qRgb(10, 200, 77));
+}
+
+namespace {
+
+// The filters written the plain way, straight from their definition.
+QImage referenceConvolution(const QImage &src, int tw, int th, bool cubic)
+{
+    const auto kernel = [cubic](double d) {
+        d = std::fabs(d);
+        if (!cubic)
+            return d < 1.0 ? 1.0 - d : 0.0;
+        const double a = -0.5;
+        if (d <= 1.0)
+            return ((a + 2.0) * d - (a + 3.0)) * d * d + 1.0;
+        if (d < 2.0)
+            return ((a * d - 5.0 * a) * d + 8.0 * a) * d - 4.0 * a;
+        return 0.0;
+    };
+    const int n = cubic ? 4 : 2;
+    const int first = cubic ? -1 : 0;
+    QImage out(tw, th, QImage::Format_ARGB32);
+    for (int y = 0; y < th; ++y) {
+        const double py = (y + 0.5) * src.height() / th - 0.5;
+        const int y0 = int(std::floor(py));
+        for (int x = 0; x < tw; ++x) {
+            const double px = (x + 0.5) * src.width() / tw - 0.5;
+            const int x0 = int(std::floor(px));
+            double sum[4] = {0, 0, 0, 0};
+            for (int r = 0; r < n; ++r) {
+                const int sy = std::clamp(y0 + first + r, 0, src.height() - 1);
+                double row[4] = {0, 0, 0, 0};
+                for (int k = 0; k < n; ++k) {
+                    const int sx = std::clamp(x0 + first + k, 0, src.width() - 1);
+                    const QRgb p = src.pixel(sx, sy);
+                    const double w = cubic ? kernel(px - x0 - (first + k)) : (k == 0 ? 1.0 - (px - x0) : px - x0);
+                    row[0] += w * qBlue(p);
+                    row[1] += w * qGreen(p);
+                    row[2] += w * qRed(p);
+                    row[3] += w * qAlpha(p);
+                }
+                const double wy = cubic ? kernel(py - y0 - (first + r)) : (r == 0 ? 1.0 - (py - y0) : py - y0);
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += wy * row[c];
+            }
+            int v[4];
+            for (int c = 0; c < 4; ++c)
+                v[c] = std::clamp(Round(sum[c]), 0, 255);
+            out.setPixel(x, y, qRgba(v[2], v[1], v[0], v[3]));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ResampleFilters, MatchTheirPlainDefinition)
+{
+    std::mt19937 random(5);
+    QImage src(57, 43, QImage::Format_ARGB32);
+    for (int y = 0; y < 43; ++y)
+        for (int x = 0; x < 57; ++x)
+            src.setPixel(x, y, random());
+    for (const QSize target : {QSize(20, 15), QSize(57, 10), QSize(130, 97), QSize(1, 1), QSize(3, 80)}) {
+        SCOPED_TRACE(std::to_string(target.width()) + "x" + std::to_string(target.height()));
+        EXPECT_EQ(Resample(src, target.width(), target.height(), ResampleFilter::FastLinear),
+                  referenceConvolution(src, target.width(), target.height(), false));
+        EXPECT_EQ(Resample(src, target.width(), target.height(), ResampleFilter::Bicubic),
+                  referenceConvolution(src, target.width(), target.height(), true));
+    }
 }
 
 TEST(ResampleFilters, BadArgumentsGiveNull)
