@@ -132,27 +132,10 @@ bool DrawFlat(const RenderSettings &s, MosaicState &state, Progress &progress, c
         state.RenderedMosaic.fill(qRgb(255, 255, 255));
     }
 
-    const Grid<PlacementCell> &placement = state.BrickPlacement;
-    const int rows = std::min(h, placement.height());
-    const int columns = std::min(w, placement.width());
     const int sp = s.StudPixels;
-    progress.start(rows);
-    for (int y = 0; y < rows; ++y) {
-        if (!progress.active()) {
-            progress.finish();
-            return false;
-        }
-        const PlacementCell *row = placement.row(y);
-        for (int x = 0; x < columns; ++x) {
-            const PlacementCell &cell = row[x];
-            if (cell.ExtentX > 0 && cell.ExtentY > 0)
-                DrawBrick(s, x * sp, y * sp, cell.ExtentX * sp, state.RenderedMosaic, cell.ColourIndex,
-                          cell.ExtentY * sp);
-        }
-        progress.step();
-    }
-    progress.finish();
-    return true;
+    return ForEachAnchorByRow(state, progress, [&](int x, int y, const PlacementCell &cell) {
+        DrawBrick(s, x * sp, y * sp, cell.ExtentX * sp, state.RenderedMosaic, cell.ColourIndex, cell.ExtentY * sp);
+    });
 }
 
 } // namespace tegulor

@@ -8,11 +8,22 @@ namespace tegulor {
 
 namespace {
 
-inline void putPixel(QImage &picture, int x, int y, QRgb colour)
-{
-    if (x >= 0 && y >= 0 && x < picture.width() && y < picture.height())
-        reinterpret_cast<QRgb *>(picture.scanLine(y))[x] = colour;
-}
+// Direct access to the pixels: scanLine() checks for sharing on every call,
+// which costs more than the drawing of a small brick.
+struct Pixels {
+    explicit Pixels(QImage &picture)
+        : bits(picture.bits()), stride(picture.bytesPerLine()), width(picture.width()), height(picture.height()) {}
+    QRgb *line(int y) const { return reinterpret_cast<QRgb *>(bits + static_cast<qsizetype>(y) * stride); }
+    void put(int x, int y, QRgb colour) const
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            line(y)[x] = colour;
+    }
+    uchar *bits;
+    qsizetype stride;
+    int width;
+    int height;
+};
 
 // Half-width of the ellipse of radii a, b centred at cx at row offset dy, or
 // a negative value when the row misses it. A pixel centre px is inside when
@@ -39,16 +50,31 @@ bool rowSpan(double cx, double a, double b, double dy, int &first, int &last)
     return first <= last;
 }
 
-void fillRow(QImage &picture, int y, int first, int last, QRgb colour)
+void fillRow(const Pixels &px, int y, int first, int last, QRgb colour)
 {
-    if (y < 0 || y >= picture.height())
+    if (y < 0 || y >= px.height)
         return;
     first = std::max(first, 0);
-    last = std::min(last, picture.width() - 1);
+    last = std::min(last, px.width - 1);
     if (first > last)
         return;
-    QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+    QRgb *line = px.line(y);
     std::fill(line + first, line + last + 1, colour);
+}
+
+// Calls row(y, cx, a, b, dy) for every row of the box x0..x1-1, y0..y1-1
+// with the inscribed ellipse's centre column, radii and the row's offset.
+template <typename Row>
+void forEllipseRows(int x0, int y0, int x1, int y1, Row &&row)
+{
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const double cx = (x0 + x1 - 1) / 2.0;
+    const double cy = (y0 + y1 - 1) / 2.0;
+    const double a = (x1 - x0) / 2.0;
+    const double b = (y1 - y0) / 2.0;
+    for (int y = y0; y < y1; ++y)
+        row(y, cx, a, b, y - cy);
 }
 
 } // namespace
@@ -61,8 +87,9 @@ void FillRectPixels(QImage &picture, int x0, int y0, int x1, int y1, QRgb colour
     y1 = std::min(y1, picture.height());
     if (x0 >= x1 || y0 >= y1)
         return;
+    const Pixels px(picture);
     for (int y = y0; y < y1; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        QRgb *line = px.line(y);
         std::fill(line + x0, line + x1, colour);
     }
 }
@@ -73,14 +100,21 @@ void DrawLinePixels(QImage &picture, int x0, int y0, int x1, int y1, QRgb colour
     const int dy = std::abs(y1 - y0);
     const int sx = x1 >= x0 ? 1 : -1;
     const int sy = y1 >= y0 ? 1 : -1;
+    if (dx == 0 && dy == 0)
+        return;
+    const Pixels px(picture);
     if (dy == 0) {
-        for (int i = 0; i < dx; ++i)
-            putPixel(picture, x0 + i * sx, y0, colour);
+        if (y0 < 0 || y0 >= px.height)
+            return;
+        // The painted run is x0 .. x1 exclusive of x1, in either direction.
+        int first = sx > 0 ? x0 : x1 + 1;
+        int last = sx > 0 ? x1 - 1 : x0;
+        fillRow(px, y0, first, last, colour);
         return;
     }
     if (dx == 0) {
         for (int i = 0; i < dy; ++i)
-            putPixel(picture, x0, y0 + i * sy, colour);
+            px.put(x0, y0 + i * sy, colour);
         return;
     }
     // Along the major axis: the minor coordinate is the ideal one rounded,
@@ -88,53 +122,43 @@ void DrawLinePixels(QImage &picture, int x0, int y0, int x1, int y1, QRgb colour
     if (dx >= dy) {
         for (int i = 0; i < dx; ++i) {
             const int step = (2 * i * dy + dx - 1) / (2 * dx);
-            putPixel(picture, x0 + i * sx, y0 + step * sy, colour);
+            px.put(x0 + i * sx, y0 + step * sy, colour);
         }
     } else {
         for (int i = 0; i < dy; ++i) {
             const int step = (2 * i * dx + dy - 1) / (2 * dy);
-            putPixel(picture, x0 + step * sx, y0 + i * sy, colour);
+            px.put(x0 + step * sx, y0 + i * sy, colour);
         }
     }
 }
 
 void FillEllipsePixels(QImage &picture, int x0, int y0, int x1, int y1, QRgb colour)
 {
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    const double cx = (x0 + x1 - 1) / 2.0;
-    const double cy = (y0 + y1 - 1) / 2.0;
-    const double a = (x1 - x0) / 2.0;
-    const double b = (y1 - y0) / 2.0;
-    for (int y = y0; y < y1; ++y) {
+    const Pixels px(picture);
+    forEllipseRows(x0, y0, x1, y1, [&](int y, double cx, double a, double b, double dy) {
         int first, last;
-        if (rowSpan(cx, a, b, y - cy, first, last))
-            fillRow(picture, y, first, last, colour);
-    }
+        if (rowSpan(cx, a, b, dy, first, last))
+            fillRow(px, y, first, last, colour);
+    });
 }
 
 void EllipseOutlinePixels(QImage &picture, int x0, int y0, int x1, int y1, QRgb colour)
 {
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    const double cx = (x0 + x1 - 1) / 2.0;
-    const double cy = (y0 + y1 - 1) / 2.0;
-    const double a = (x1 - x0) / 2.0;
-    const double b = (y1 - y0) / 2.0;
     // The outline is what lies inside the ellipse but not inside the one a
     // pixel smaller on every side.
-    for (int y = y0; y < y1; ++y) {
+    const Pixels px(picture);
+    forEllipseRows(x0, y0, x1, y1, [&](int y, double cx, double a, double b, double dy) {
         int first, last;
-        if (!rowSpan(cx, a, b, y - cy, first, last))
-            continue;
+        if (!rowSpan(cx, a, b, dy, first, last))
+            return;
         int innerFirst, innerLast;
-        if (rowSpan(cx, a - 1, b - 1, y - cy, innerFirst, innerLast)) {
-            fillRow(picture, y, first, innerFirst - 1, colour);
-            fillRow(picture, y, innerLast + 1, last, colour);
+        if (rowSpan(cx, a - 1, b - 1, dy, innerFirst, innerLast)) {
+            fillRow(px, y, first, innerFirst - 1, colour);
+            fillRow(px, y, innerLast + 1, last, colour);
         } else {
-            fillRow(picture, y, first, last, colour);
+            fillRow(px, y, first, last, colour);
         }
-    }
+    });
 }
 
 } // namespace tegulor

@@ -20,18 +20,21 @@ namespace {
 
 constexpr QRgb CheckerGrey = 0xFFE6E6E6; // RGB(230, 230, 230)
 
-// Copies the tile with its top-left corner at (px, py), clipped.
-void blit(QImage &target, const QImage &tile, int px, int py)
+// Copies the tile with its top-left corner at (px, py), clipped. Takes raw
+// rows: it runs once per stud, and scanLine() checks for sharing per call.
+void blit(uchar *bits, qsizetype stride, QSize size, const QImage &tile, int px, int py)
 {
     const int x0 = std::max(px, 0);
-    const int x1 = std::min(px + tile.width(), target.width());
+    const int x1 = std::min(px + tile.width(), size.width());
     if (x0 >= x1)
         return;
     const int y0 = std::max(py, 0);
-    const int y1 = std::min(py + tile.height(), target.height());
+    const int y1 = std::min(py + tile.height(), size.height());
+    const uchar *tileBits = tile.constBits();
+    const qsizetype tileStride = tile.bytesPerLine();
     for (int y = y0; y < y1; ++y) {
-        const QRgb *from = reinterpret_cast<const QRgb *>(tile.constScanLine(y - py)) + (x0 - px);
-        QRgb *to = reinterpret_cast<QRgb *>(target.scanLine(y)) + x0;
+        const QRgb *from = reinterpret_cast<const QRgb *>(tileBits + (y - py) * tileStride) + (x0 - px);
+        QRgb *to = reinterpret_cast<QRgb *>(bits + y * stride) + x0;
         std::memcpy(to, from, sizeof(QRgb) * (x1 - x0));
     }
 }
@@ -53,8 +56,9 @@ void drawCheckerboard(QImage &work, int studPixels, int gridWidth, int gridHeigh
             if (((x / c) + parity) % 2 == 1)
                 patterns[parity][x] = CheckerGrey;
     }
+    uchar *bits = work.bits();
     for (int y = 0; y < coveredHeight; ++y)
-        std::memcpy(work.scanLine(y), patterns[(y / c) % 2].data(), sizeof(QRgb) * width);
+        std::memcpy(bits + qsizetype(y) * work.bytesPerLine(), patterns[(y / c) % 2].data(), sizeof(QRgb) * width);
 }
 
 bool saveWork(const QImage &picture, const QString &path)
@@ -81,9 +85,11 @@ void multiplyInto(QImage &picture, const QImage &studs)
     const quint8 *lut = table.data();
     const int width = std::min(picture.width(), studs.width());
     const int height = std::min(picture.height(), studs.height());
+    uchar *bits = picture.bits();
+    const uchar *studBits = studs.constBits();
     for (int y = 0; y < height; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        const QRgb *stud = reinterpret_cast<const QRgb *>(studs.constScanLine(y));
+        QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(y) * picture.bytesPerLine());
+        const QRgb *stud = reinterpret_cast<const QRgb *>(studBits + qsizetype(y) * studs.bytesPerLine());
         for (int x = 0; x < width; ++x) {
             const QRgb a = line[x];
             const QRgb b = stud[x];
@@ -132,41 +138,32 @@ bool DrawStuds(const RenderSettings &s, MosaicState &state, const StudPictures &
     // Resampled once per pass; every stud is then a copy of this tile.
     const QImage tile = stud.scaled(sp, sp, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                             .convertToFormat(QImage::Format_ARGB32);
+    uchar *bits = work.bits();
+    const qsizetype stride = work.bytesPerLine();
+    const QSize size = work.size();
     if (s.Beads) {
         const QImage peg = pictures.Peg2.scaled(sp, sp, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                .convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y <= h; ++y)
             for (int x = 0; x <= w; ++x)
-                blit(work, peg, x * sp, y * sp);
+                blit(bits, stride, size, peg, x * sp, y * sp);
     } else {
         drawCheckerboard(work, sp, w, h);
     }
     if (!saveWork(work, StudPassFiles::checkerboard(tempFolder)))
         WriteLog(LogCode::E021);
 
-    const Grid<PlacementCell> &placement = state.BrickPlacement;
-    const int rows = std::min(h, placement.height());
-    const int columns = std::min(w, placement.width());
-    progress.start(rows);
-    for (int y = 0; y < rows; ++y) {
-        if (!progress.active()) {
-            progress.finish();
-            return false;
-        }
-        const PlacementCell *row = placement.row(y);
-        for (int x = 0; x < columns; ++x) {
-            const PlacementCell &cell = row[x];
-            if (cell.ExtentX <= 0 || cell.ExtentY <= 0)
-                continue;
-            const int x1 = std::min(x + cell.ExtentX, columns);
-            const int y1 = std::min(y + cell.ExtentY, rows);
-            for (int sy = y; sy < y1; ++sy)
-                for (int sx = x; sx < x1; ++sx)
-                    blit(work, tile, sx * sp, sy * sp);
-        }
-        progress.step();
-    }
-    progress.finish();
+    const int columns = std::min(w, state.BrickPlacement.width());
+    const int rows = std::min(h, state.BrickPlacement.height());
+    const bool finished = ForEachAnchorByRow(state, progress, [&](int x, int y, const PlacementCell &cell) {
+        const int x1 = std::min(x + cell.ExtentX, columns);
+        const int y1 = std::min(y + cell.ExtentY, rows);
+        for (int sy = y; sy < y1; ++sy)
+            for (int sx = x; sx < x1; ++sx)
+                blit(bits, stride, size, tile, sx * sp, sy * sp);
+    });
+    if (!finished)
+        return false;
     if (!saveWork(work, StudPassFiles::studs(tempFolder)))
         WriteLog(LogCode::E022);
 
