@@ -1,0 +1,35 @@
+#pragma once
+// A consistency check of a finished brick placement, for tests and the
+// stress run. It reports, in words, every way the placement breaks the rules
+// of BrickPlacement: anchors outside the grid, overlapping bricks, studs
+// covered twice or not at all, non-anchor studs that are not 0, 0, 0, extents
+// that name no shape of the table, PlacedCount or TotalCost that disagree
+// with the anchors.
+#include "engine/mosaicstate.h"
+#include "library/bricklibrary.h"
+
+#include <QStringList>
+
+namespace tegulor {
+
+struct PlacementCheckOptions {
+    // Wall layouts lay every shape one course high: an anchor (n, 1) stands for
+    // any shape of length n, and counts are compared per length.
+    bool wall = false;
+    // Studs marked transparent (-1) must be covered by nothing; others exactly once.
+    // Without it every stud must be covered.
+    bool allowTransparent = true;
+    // Studs that no brick covers are reported; without it only studs covered
+    // more than once are (a cancelled layout, a table without 1x1).
+    bool requireFullCoverage = true;
+    // Compare PlacedCount with the anchors.
+    bool checkCounts = true;
+    // TotalCost may differ from the sum over anchors by this much.
+    float costTolerance = 0.5f;
+};
+
+// An empty list means the placement is sound.
+QStringList CheckPlacement(const MosaicState &state, const BrickLibrary &library,
+                           const PlacementCheckOptions &options = {});
+
+} // namespace tegulor
