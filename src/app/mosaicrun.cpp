@@ -1,0 +1,314 @@
+#include "app/mosaicrun.h"
+
+#include "app/appstate.h"
+#include "core/dialogs.h"
+#include "core/rounding.h"
+#include "engine/colourcharts.h"
+#include "engine/colourlimit.h"
+#include "engine/duplolayout.h"
+#include "engine/flatdrawing.h"
+#include "engine/layoutdispatcher.h"
+#include "engine/mosaicoperations.h"
+#include "engine/preparedmatching.h"
+#include "engine/rendersettings.h"
+#include "engine/shades.h"
+#include "engine/studdrawing.h"
+#include "engine/studpictures.h"
+#include "engine/walllayout.h"
+#include "library/librarykind.h"
+#include "output/resultimage.h"
+#include "picture/preparepicture.h"
+#include "picture/studgridsizing.h"
+
+#include <algorithm>
+
+namespace tegulor {
+
+namespace {
+
+// Everything one run shares between its steps.
+class MosaicRun {
+public:
+    MosaicRun(AppState &state, Dialogs &dialogs, Progress &progress, const MosaicRunHooks &hooks)
+        : m_state(state), m_dialogs(dialogs), m_progress(progress), m_hooks(hooks)
+    {
+    }
+
+    MosaicRunResult run();
+
+private:
+    bool active() const { return m_progress.active(); }
+    void show(const QImage &picture)
+    {
+        if (m_hooks.showPicture && !picture.isNull())
+            m_hooks.showPicture(picture);
+    }
+
+    bool prepareAndMatch();
+    void prepareTransparency();
+    LayoutResult layOut(bool draw);
+    void finishMosaic();
+    void duploRun();
+    void brickRun();
+    void drawCharts();
+
+    AppState &m_state;
+    Dialogs &m_dialogs;
+    Progress &m_progress;
+    const MosaicRunHooks &m_hooks;
+    MosaicRunResult m_result;
+    QImage m_transparencyMask;
+    StudPictures m_studPictures;
+    BuilderStudSize m_builderStuds;
+};
+
+bool MosaicRun::prepareAndMatch()
+{
+    MosaicState &mosaic = m_state.mosaic;
+    m_progress.start(std::max(1, mosaic.GridHeight), QStringLiteral("Preparing"));
+    QImage picture = PreparePicture(m_state.source, m_state.options, mosaic.GridWidth,
+                                    mosaic.GridHeight, m_progress, m_state.library.IsBeads);
+    if (picture.isNull()) {
+        if (active()) {
+            m_result.outcome = MosaicRunOutcome::NoPicture;
+            m_result.message = QStringLiteral("There is no picture to make a mosaic of.");
+        }
+        return false;
+    }
+    m_progress.start(std::max(1, mosaic.GridHeight), QStringLiteral("Matching"));
+    MatchPreparedPicture(picture, m_state.options, m_state.library, mosaic, m_state.folders.TempFolder,
+                         m_progress);
+    show(mosaic.StudPicture);
+    prepareTransparency();
+    return active();
+}
+
+void MosaicRun::prepareTransparency()
+{
+    m_transparencyMask = QImage();
+    if (m_state.source.HasTransparency)
+        m_transparencyMask = PrepareTransparencyMask(m_state.source, m_state.options,
+                                                     m_state.mosaic.GridWidth,
+                                                     m_state.mosaic.GridHeight, m_progress);
+}
+
+LayoutResult MosaicRun::layOut(bool draw)
+{
+    MosaicState &mosaic = m_state.mosaic;
+    LayoutContext ctx{m_state.library, mosaic, m_progress};
+    ctx.Sideways = m_state.options.CBSideways;
+    ctx.SizeUpdateLock = m_state.sizing.SizeUpdateLock;
+    ctx.TransparencyMask = m_transparencyMask.isNull() ? nullptr : &m_transparencyMask;
+    if (draw) {
+        // Settings are taken when drawing: a DUPLO layout has expanded the
+        // grid and the shapes by then.
+        ctx.hooks.drawFlat = [this] {
+            const RenderSettings settings = RenderSettings::from(m_state.library, m_state.mosaic,
+                                                                 m_state.options, m_state.shades);
+            m_progress.start(std::max(1, m_state.mosaic.GridHeight), QStringLiteral("Drawing"));
+            DrawFlat(settings, m_state.mosaic, m_progress);
+        };
+        ctx.hooks.drawStuds = [this] {
+            if (!m_state.options.CB3D)
+                return;
+            const RenderSettings settings = RenderSettings::from(m_state.library, m_state.mosaic,
+                                                                 m_state.options, m_state.shades);
+            m_progress.start(std::max(1, m_state.mosaic.GridHeight), QStringLiteral("Studs"));
+            DrawStuds(settings, m_state.mosaic, m_studPictures, m_state.folders.TempFolder,
+                      m_builderStuds, m_progress);
+        };
+    }
+    m_progress.start(std::max(1, mosaic.GridHeight), QStringLiteral("Laying out"));
+    LayoutResult layout = RunLayout(ctx, m_state.texts, m_state.options.CurrencyCode);
+    if (layout.outcome == LayoutOutcome::NotAvailable || layout.outcome == LayoutOutcome::NoLayout) {
+        m_result.outcome = MosaicRunOutcome::NotAvailable;
+        m_result.message = m_state.library.KindName == QLatin1String("Ministeck")
+                               ? QStringLiteral("Ministeck layout is not available yet: the table "
+                                                "was matched, but no pieces were laid out.")
+                               : QStringLiteral("This colour table has no layout.");
+    }
+    return layout;
+}
+
+void MosaicRun::finishMosaic()
+{
+    const LayoutResult layout = layOut(true);
+    if (m_result.outcome == MosaicRunOutcome::NotAvailable) {
+        m_dialogs.inform(m_result.message);
+        return;
+    }
+    if (!active() || layout.outcome != LayoutOutcome::Done)
+        return;
+    m_result.costLabel = layout.costLabel;
+    if (!m_state.options.RBUsePict)
+        show(m_state.mosaic.RenderedMosaic);
+    MarkUsedColours(m_state.mosaic, m_state.library);
+    if (m_state.options.CBAutoSave) {
+        const QString written = AutoSaveResult(m_state.mosaic.RenderedMosaic, m_state.options,
+                                               m_state.results, AutoSaveRun::Mosaic);
+        if (!written.isEmpty())
+            m_result.writtenFiles << written;
+    }
+    const double megabytes = OutputMegabytesFor(m_state.mosaic.StudPixels, m_state.mosaic.GridWidth,
+                                                m_state.mosaic.GridHeight);
+    m_result.builderEnabled = m_state.options.BuilderMax > m_state.mosaic.UsedColourCount * megabytes;
+    m_result.amountCostEnabled = true;
+}
+
+void MosaicRun::drawCharts()
+{
+    const double megabytes = OutputMegabytesFor(m_state.mosaic.StudPixels, m_state.mosaic.GridWidth,
+                                                m_state.mosaic.GridHeight);
+    m_result.thresholdText =
+        ThresholdText(m_state.texts, EnabledColourCount(m_state.library), megabytes);
+}
+
+void MosaicRun::brickRun()
+{
+    Options &options = m_state.options;
+    BrickLibrary &library = m_state.library;
+    // The wall turn is undone whatever happens below, so a cancelled run
+    // never leaves the table's bricks turned.
+    const bool wall = options.CBSideways;
+    if (wall)
+        TurnWallBricks(library, true);
+
+    if (prepareAndMatch()) {
+        if (options.CBIterate || options.UsedLimit > 0) {
+            ColourLimitSteps steps;
+            steps.layout = [this] { layOut(false); };
+            steps.rematch = [this] { prepareAndMatch(); };
+            m_state.mosaic.ColourLimitIterating = true;
+            LimitColours(m_state.mosaic, library, options, steps, m_progress);
+            m_state.mosaic.ColourLimitIterating = false;
+        }
+        if (active())
+            finishMosaic();
+        if (active() && m_result.outcome != MosaicRunOutcome::NotAvailable
+            && library.KindName == QLatin1String("Lego") && !library.IsBeads)
+            CheckCoverage(m_state.mosaic, !m_transparencyMask.isNull(), m_dialogs, m_state.texts);
+    }
+    if (wall)
+        TurnWallBricks(library, false);
+    if (active())
+        drawCharts();
+}
+
+void MosaicRun::duploRun()
+{
+    BrickLibrary &library = m_state.library;
+    MosaicState &mosaic = m_state.mosaic;
+    Options &options = m_state.options;
+    // Kept to put the table and the grid back when the run stops before the
+    // layout has expanded them again.
+    const std::vector<BrickShape> shapes = library.shapes;
+    const int width = mosaic.GridWidth;
+    const int height = mosaic.GridHeight;
+    const double horSize = options.HorSize;
+    const double verSize = options.VerSize;
+    const bool autoSize = options.CBAutoSize;
+
+    HalveForDuplo(library);
+    const bool wasLocked = m_state.sizing.SizeUpdateLock;
+    m_state.sizing.SizeUpdateLock = true;
+    HalveDuploGrid(mosaic, options, m_state.source.Width, m_state.source.Height);
+    m_state.sizing.SizeUpdateLock = wasLocked;
+
+    bool expanded = false;
+    if (prepareAndMatch()) {
+        const LayoutResult layout = layOut(true);
+        expanded = layout.outcome == LayoutOutcome::Done;
+        if (expanded && active()) {
+            m_result.costLabel = layout.costLabel;
+            MarkUsedColours(mosaic, library);
+            if (!options.RBUsePict)
+                show(mosaic.RenderedMosaic);
+            SaveDuploViews(mosaic.RenderedMosaic, m_state.folders.TempFolder);
+            if (options.CBAutoSave) {
+                const QString written = AutoSaveResult(mosaic.RenderedMosaic, options,
+                                                       m_state.results, AutoSaveRun::Duplo);
+                if (!written.isEmpty())
+                    m_result.writtenFiles << written;
+            }
+            const double megabytes =
+                OutputMegabytesFor(mosaic.StudPixels, mosaic.GridWidth, mosaic.GridHeight);
+            m_result.builderEnabled = mosaic.UsedColourCount * megabytes < 1000;
+            m_result.amountCostEnabled = true;
+            if (library.KindName == QLatin1String("Lego"))
+                CheckCoverage(mosaic, !m_transparencyMask.isNull(), m_dialogs, m_state.texts);
+            drawCharts();
+        }
+    }
+    if (!expanded) {
+        library.shapes = shapes;
+        library.buildShapeBySize();
+        mosaic.GridWidth = width;
+        mosaic.GridHeight = height;
+        options.HorSize = horSize;
+        options.VerSize = verSize;
+        options.CBAutoSize = autoSize;
+    }
+}
+
+MosaicRunResult MosaicRun::run()
+{
+    Options &options = m_state.options;
+    BrickLibrary &library = m_state.library;
+    if (options.CBSideways
+        && !CheckWallBricks(library, m_dialogs, m_state.texts, m_state.UnattendedRun)) {
+        m_result.outcome = MosaicRunOutcome::Declined;
+        return m_result;
+    }
+    m_progress.reset();
+    if (m_hooks.runStarted)
+        m_hooks.runStarted();
+    m_state.RunInProgress = true;
+
+    m_state.TypeLabel = TellLibraryKind(library, m_state.bricklink, options, m_state.texts, m_dialogs);
+    if (m_state.Activated) {
+        // The kind may have made the width even: let the sizes follow.
+        SizingContext sizing = m_state.sizingContext();
+        SizeChange(sizing, SizeSender::HorSize);
+    }
+    ClearExclusions(m_state.mosaic, library);
+    m_state.mosaic.StudPixels = std::clamp(Round(options.MultSpin), 8, 60);
+    m_state.shades = ComputeShades(library, options.DepthSpin, options.ShadeEdit);
+    m_studPictures = StudPictures::load();
+    m_builderStuds = BuilderStudSize::forWindow(m_state.mosaic.StudPixels, m_state.mosaic.RowHeightFactor);
+    if (m_hooks.prepareBuilder)
+        m_hooks.prepareBuilder();
+
+    if (m_state.mosaic.GridWidth < 1 || m_state.mosaic.GridHeight < 1 || !m_state.source.isLoaded()) {
+        m_result.outcome = MosaicRunOutcome::NoPicture;
+        m_result.message = QStringLiteral("There is no picture to make a mosaic of.");
+    } else if (library.IsTwoPlus && library.IsDuplo) {
+        duploRun();
+    } else {
+        brickRun();
+    }
+    if (active() && m_hooks.rebuildBuilderGrid)
+        m_hooks.rebuildBuilderGrid();
+
+    if (m_result.outcome == MosaicRunOutcome::NotStarted)
+        m_result.outcome = active() ? MosaicRunOutcome::Finished : MosaicRunOutcome::Cancelled;
+    m_progress.finish();
+    if (m_hooks.runFinished)
+        m_hooks.runFinished();
+    m_state.RunInProgress = false;
+    m_state.MosaicReady = true;
+    m_progress.reset();
+    return m_result;
+}
+
+} // namespace
+
+MosaicRunResult CreateMosaic(AppState &state, Dialogs &dialogs, Progress &progress,
+                             const MosaicRunHooks &hooks)
+{
+    if (state.RunInProgress)
+        return {};
+    MosaicRun run(state, dialogs, progress, hooks);
+    return run.run();
+}
+
+} // namespace tegulor

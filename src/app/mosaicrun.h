@@ -1,0 +1,60 @@
+#pragma once
+// "Create mosaic": the driver that runs the whole chain in order on the
+// AppState. It classifies the table, prepares and matches the picture, runs
+// the colour-limit iteration when asked, lays out the bricks, draws and
+// counts the result, saves it when asked, and leaves the program idle again.
+// Each step is specified on its own; the driver fixes their order, the
+// conditions between them and what a cancel leaves behind.
+//
+// The window reacts through the hooks (all optional); the CLI passes none.
+#include "core/progress.h"
+
+#include <QImage>
+#include <QStringList>
+#include <functional>
+
+namespace tegulor {
+
+class Dialogs;
+struct AppState;
+
+struct MosaicRunHooks {
+    // The create button turned into the cancel button (caption text 159 + "...").
+    std::function<void()> runStarted;
+    // A picture for the result view: the stud picture after matching, the
+    // rendered mosaic after the layout.
+    std::function<void(const QImage &)> showPicture;
+    // The builder window is recreated for the run, and its grid rebuilt after.
+    std::function<void()> prepareBuilder;
+    std::function<void()> rebuildBuilderGrid;
+    // Back to idle (caption text 1, gauge hidden).
+    std::function<void()> runFinished;
+};
+
+enum class MosaicRunOutcome {
+    NotStarted,   // a run was already in progress
+    Declined,     // the wall question was answered No
+    Finished,     // the mosaic was laid out, drawn and counted
+    Cancelled,    // cancel pressed: what the finished steps produced stays
+    NotAvailable, // the table kind has no layout here (the message says why)
+    NoPicture,    // no source picture, or an empty grid
+    NewTable,     // the "add colours" branch ran instead of a mosaic
+};
+
+struct MosaicRunResult {
+    MosaicRunOutcome outcome = MosaicRunOutcome::NotStarted;
+    QString message;           // for NotAvailable / NoPicture
+    QString costLabel;         // the EstLbl text after the layout
+    QString thresholdText;     // the Threshold panel text after the run
+    QStringList writtenFiles;  // every file the run wrote (result images)
+    bool builderEnabled = false;
+    bool amountCostEnabled = false;
+};
+
+// Runs one mosaic. `progress` is the run's RunActive: its cancel() stops the
+// run at the next row. Errors inside the steps are logged by those steps and
+// the run still returns to idle.
+MosaicRunResult CreateMosaic(AppState &state, Dialogs &dialogs, Progress &progress,
+                             const MosaicRunHooks &hooks = {});
+
+} // namespace tegulor
