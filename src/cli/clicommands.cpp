@@ -4,9 +4,14 @@
 
 namespace tegulor::cli {
 
+int RunMatch(const QStringList &arguments); // cmd_match.cpp
+int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
+
 const std::vector<CliCommand> &AllCommands()
 {
     static const std::vector<CliCommand> commands = {
+        {QStringLiteral("match"), QStringLiteral("Match a picture to a colour table; write the stud picture"), RunMatch},
+        {QStringLiteral("mosaic"), QStringLiteral("Make a brick mosaic of a picture: result image, parts, cost, JSON report"), RunMosaic},
     };
     return commands;
 }
