@@ -164,7 +164,7 @@ class Doc:
             f.write(("\r\n".join(self.lines) + "\r\n").encode("utf-8"))
 
 
-def table(file_name, unity, library, bricklink, colours, stones, ministeck=False):
+def table(file_name, unity, library, bricklink, colours, stones, ministeck=False, picture="No file"):
     """colours: (number, name, r, g, b); stones: (id, w, h, [cost per colour])"""
     d = Doc()
     d.open("dataset")
@@ -194,7 +194,7 @@ def table(file_name, unity, library, bricklink, colours, stones, ministeck=False
             d.element("height", h)
             d.element("cost", cost)
             d.element("amount", 0)
-            d.element("file", "No file")
+            d.element("file", picture)
             d.close("color")
         d.close("stone")
     d.close("bricks")
@@ -215,8 +215,10 @@ def main():
     table("LEGO plates.xml", 100, "Lego", "True", *priced(LEGO_COLOURS, LEGO_PLATES))
     table("DUPLO.xml", 100, "Lego", "True", *priced(DUPLO_COLOURS, DUPLO_BRICKS))
     beads = [(n, name, r, g, b) for n, name, r, g, b, _ in HAMA_BEADS]
+    # Bead tables keep no picture names: their `file` stays empty, as the
+    # program writes them.
     table("Beads.xml", 1000, "Beads", "False", beads,
-          [("1 x 1", 1, 1, [cost for *_, cost in HAMA_BEADS])])
+          [("1 x 1", 1, 1, [cost for *_, cost in HAMA_BEADS])], picture="")
     mini = [(i + 1, name, r, g, b) for i, (name, r, g, b) in enumerate(MINISTECK_COLOURS)]
     table("Ministeck.xml", 10000, "Ministeck", "False", mini,
           [(pid, w, h, [cost] * len(mini)) for pid, w, h, cost in MINISTECK_PIECES],
