@@ -94,7 +94,7 @@ struct SizingContext {
     float &RowHeightFactor;
     const BrickLibrary &library;
     const InterfaceTexts &texts;
-    bool Activated = false;           // the main window has had its first activation
+    const bool &Activated;            // the main window has had its first activation (read live)
 };
 
 // The control whose change ran SizeChange.
