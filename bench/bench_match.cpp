@@ -206,7 +206,8 @@ int main(int argc, char **argv)
         int w = 96, h = 72;
         float rowHeight = 1.0f;
         InterfaceTexts texts;
-        SizingContext ctx{options, sizing, source, w, h, rowHeight, library, texts, true};
+        const bool activated = true;
+        SizingContext ctx{options, sizing, source, w, h, rowHeight, library, texts, activated};
         QElapsedTimer timer;
         timer.start();
         if (!LoadPicture(ctx, pictureFile).ok()) {
