@@ -26,7 +26,9 @@ struct TableLoadHooks {
 // colour ticked), records the type label in state.TypeLabel, moves the bricks
 // folder to the table's folder when all its pictures are present, and returns
 // whether the reading was complete. DataFile itself is not changed (the
-// projects feature reads a project file this way).
+// projects feature reads a project file this way). `result`, when given,
+// receives the reader's result; its documentRead stays false when the check
+// failed.
 bool LoadTableFile(AppState &state, const QString &path, Dialogs &dialogs,
                    const TableLoadHooks &hooks = {}, TableLoadResult *result = nullptr);
 
