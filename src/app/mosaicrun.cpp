@@ -1,10 +1,13 @@
 #include "app/mosaicrun.h"
 
 #include "app/appstate.h"
+#include "app/tableloading.h"
 #include "core/dialogs.h"
 #include "core/rounding.h"
 #include "engine/colourcharts.h"
+#include "engine/addcolours.h"
 #include "engine/colourlimit.h"
+#include "engine/colourmodes.h"
 #include "engine/duplolayout.h"
 #include "engine/flatdrawing.h"
 #include "engine/layoutdispatcher.h"
@@ -51,6 +54,7 @@ private:
     void duploRun();
     void brickRun();
     void drawCharts();
+    void newTableBranch();
 
     AppState &m_state;
     Dialogs &m_dialogs;
@@ -250,6 +254,54 @@ void MosaicRun::duploRun()
     }
 }
 
+// "Add colours on the fly": a new table built from the picture instead of a
+// mosaic, and, when the user agrees, loaded as the current table.
+void MosaicRun::newTableBranch()
+{
+    m_result.outcome = MosaicRunOutcome::NewTable;
+    const InterfaceTexts &texts = m_state.texts;
+    const std::optional<QString> name = m_dialogs.askText(texts.it(310), texts.it(198), QString());
+    if (!name || name->trimmed().isEmpty())
+        return;
+    MosaicState &mosaic = m_state.mosaic;
+    if (!m_state.source.isLoaded() || mosaic.GridWidth < 1 || mosaic.GridHeight < 1) {
+        m_result.message = QStringLiteral("There is no picture to take colours from.");
+        return;
+    }
+    m_progress.reset();
+    m_progress.start(mosaic.GridHeight, QStringLiteral("Preparing"));
+    QImage picture = PreparePicture(m_state.source, m_state.options, mosaic.GridWidth,
+                                    mosaic.GridHeight, m_progress, m_state.library.IsBeads);
+    if (picture.isNull())
+        return;
+    ApplyColourMode(picture, m_state.options.ColourBox, m_state.options.DithMix, m_state.library,
+                    m_state.folders.TempFolder, m_progress);
+    // Paint standards are not readable yet: only "only custom colours" can
+    // make a table without one.
+    const AddColoursResult built =
+        AddColoursOnTheFly({picture, m_state.library, m_state.options,
+                            m_state.folders.ColourTablesFolder, name->trimmed(), {}});
+    if (!built.ok) {
+        if (built.status == AddColoursStatus::NameRefused)
+            m_result.message = QStringLiteral("A table name cannot contain folders: %1").arg(*name);
+        else if (built.status == AddColoursStatus::NoStandard)
+            m_result.message = QStringLiteral("New colours can only be added to this table when they "
+                                              "are snapped to a paint standard.");
+        if (!m_result.message.isEmpty())
+            m_dialogs.warn(m_result.message);
+        return;
+    }
+    m_state.options.CBAddCols = false;
+    m_state.options.CBOnlyCustom = false;
+    m_result.writtenFiles << built.tablePath;
+    if (!m_dialogs.askYesNo(ConfirmNewTableText(texts, m_state.folders.ColourTablesFolder, name->trimmed())))
+        return;
+    m_state.OldDataFile = m_state.DataFile;
+    m_state.DataFile = built.tablePath;
+    LoadCurrentTable(m_state, m_dialogs);
+    m_state.shades = ComputeShades(m_state.library, m_state.options.DepthSpin, m_state.options.ShadeEdit);
+}
+
 MosaicRunResult MosaicRun::run()
 {
     Options &options = m_state.options;
@@ -257,6 +309,11 @@ MosaicRunResult MosaicRun::run()
     if (options.CBSideways
         && !CheckWallBricks(library, m_dialogs, m_state.texts, m_state.UnattendedRun)) {
         m_result.outcome = MosaicRunOutcome::Declined;
+        return m_result;
+    }
+    if (options.CBAddCols) {
+        newTableBranch();
+        m_progress.reset();
         return m_result;
     }
     m_progress.reset();
