@@ -195,9 +195,10 @@ bool FitBricks(LayoutContext &ctx, const std::vector<int> &studColourCounts)
     if (ctx.TransparencyMask)
         ClearTransparent(state, library, *ctx.TransparencyMask);
 
+    // A DUPLO placement is drawn in stud units, after its expansion.
     if (library.IsTwoPlus && library.IsDuplo)
         ExpandForDuplo(state, library);
-    else if (ctx.hooks.drawFlat)
+    if (ctx.hooks.drawFlat)
         ctx.hooks.drawFlat();
 
     if (!ctx.Sideways && ctx.hooks.drawStuds)

@@ -145,6 +145,9 @@ TEST(MosaicRun, DuploTableRunsOnHalfTheGridAndExpandsBack)
     EXPECT_EQ(state.mosaic.GridWidth, 48);
     EXPECT_EQ(state.mosaic.GridHeight, 36);
     EXPECT_EQ(state.options.HorSize, 24); // the halved width stays in the size box
+    EXPECT_EQ(state.mosaic.RenderedMosaic.width(), 48 * state.mosaic.StudPixels);
+    ASSERT_EQ(result.writtenFiles.size(), 1);
+    EXPECT_EQ(QImage(result.writtenFiles.first()).size(), state.mosaic.RenderedMosaic.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(state.library.shapes[i].Width, before[i].Width);
     // Every anchor stands on even studs with even extents: DUPLO units.

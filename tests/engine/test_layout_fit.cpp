@@ -386,11 +386,16 @@ TEST(Duplo, HalvedLayoutIsExpandedBackToStuds)
 
     MosaicState state = makeField(library, {"AAAA", "AAAA"});
     int flat = 0;
+    int widthWhenDrawn = 0;
     Progress progress;
     LayoutContext ctx{library, state, progress};
-    ctx.hooks.drawFlat = [&] { ++flat; };
+    ctx.hooks.drawFlat = [&] {
+        ++flat;
+        widthWhenDrawn = state.GridWidth;
+    };
     ASSERT_EQ(RunLayout(ctx, InterfaceTexts(), QString()).outcome, LayoutOutcome::Done);
-    EXPECT_EQ(flat, 0) << "the expansion stands in for the flat drawing";
+    EXPECT_EQ(flat, 1);
+    EXPECT_EQ(widthWhenDrawn, 8) << "the placement is drawn once it stands in stud units";
     EXPECT_EQ(state.GridWidth, 8);
     EXPECT_EQ(state.GridHeight, 4);
     EXPECT_EQ(anchors(state), split("0,0:A 4x2;4,0:A 4x2;0,2:A 2x2;2,2:A 4x2;6,2:A 2x2"));
