@@ -1,13 +1,11 @@
 // tegulor: the desktop program.
-#include "ui/mainwindow.h"
+#include "ui/desktopprogram.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tegulor"));
-    tegulor::ui::MainWindow window;
-    window.show();
-    return app.exec();
+    tegulor::ui::DesktopProgram program;
+    return program.run();
 }

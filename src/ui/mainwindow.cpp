@@ -1,13 +1,928 @@
 #include "ui/mainwindow.h"
 
+#include "app/appstate.h"
+#include "app/languagefile.h"
+#include "app/recentpicturelist.h"
+#include "app/settingsfile.h"
+#include "app/startup.h"
+#include "app/tableloading.h"
+#include "core/dialogs.h"
+#include "core/errorlog.h"
+#include "core/shippeddata.h"
+#include "engine/colourcharts.h"
+#include "library/libraryedits.h"
+#include "ui/aboutbox.h"
+#include "ui/colourlist.h"
+#include "ui/deferredmessages.h"
+#include "ui/dockcolorpanel.h"
+#include "ui/dockpreppanel.h"
+#include "ui/docksizepanel.h"
+#include "ui/floatingwindow.h"
+#include "ui/imageview.h"
+#include "ui/languagetables.h"
+#include "ui/menutable.h"
+#include "ui/optionbindings.h"
+#include "ui/optionpanels.h"
+#include "ui/prefspanelwidget.h"
+#include "ui/skins.h"
+#include "ui/startupnotice.h"
+#include "ui/statustexts.h"
+#include "ui/translator.h"
+#include "ui_mainwindow.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <cstdlib>
+#include <ctime>
+
 namespace tegulor::ui {
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+namespace {
+
+// The panels shown in the floating tool window: number, panel, home page,
+// the command that shows it and where the window caption comes from. The
+// panels whose controls arrive later are empty frames of their designed
+// size; their commands stay disabled until then.
+struct PanelRow {
+    int number;
+    const char *panel;
+    const char *home;
+    const char *sender;
+    PanelSpec::Caption caption;
+    int width;
+    int height;
+};
+
+constexpr PanelRow kToolPanels[] = {
+    {0, "DockSize", "TabSize", "ControlSizeBtn", PanelSpec::Caption::Sender, 0, 0},
+    {1, "DockColor", "TabTools", "ControlColorBtn", PanelSpec::Caption::Sender, 0, 0},
+    {2, "DockPrep", "TabPre", "ControlPrepBtn", PanelSpec::Caption::Sender, 0, 0},
+    {3, "DockVid", "TabVideo", "ControlVideoBtn", PanelSpec::Caption::Sender, 340, 420},
+    {4, "DockCost", "TabCost", "MiniCostBtn", PanelSpec::Caption::Sender, 340, 380},
+    {5, "DockBead", "TabBead", "BeadsBtn", PanelSpec::Caption::Panel, 340, 360},
+    {6, "DockGridart", "TabGridart", "GridartBtn", PanelSpec::Caption::Panel, 300, 520},
+    {7, "DockPrint", "TabPrint", "SpecialPrntBtn", PanelSpec::Caption::Panel, 360, 300},
+    {8, "DockNew", "TabPrint", "NewTableBtn", PanelSpec::Caption::Panel, 600, 440},
+    {9, "DockTrans", "TabTrans", "TransShape", PanelSpec::Caption::Panel, 540, 330},
+};
+
+// Panels whose controls are built: their commands are live.
+const QSet<int> &builtPanels()
 {
-    setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Tegulor"));
-    resize(1100, 750);
+    static const QSet<int> built{0, 1, OptionPanels::PreferencesPanel};
+    return built;
 }
+
+// The left-panel buttons and the command each runs.
+struct ButtonRow {
+    const char *button;
+    const char *handler;
+};
+
+constexpr ButtonRow kButtons[] = {
+    {"ControlSizeBtn", "ChangeTab"},   {"ControlColorBtn", "ChangeTab"},
+    {"MiniCostBtn", "ChangeTab"},      {"BeadsBtn", "ChangeTab"},
+    {"GridartBtn", "ChangeTab"},       {"OpenColorsBtn", "OpenColorsInterface"},
+    {"BuilderBtn", "ShowBuilder"},     {"AmountBtn", "ShowCostForm"},
+    {"CostBtn", "ShowCostForm"},       {"PictureBtn", "ShowPictureLibrary"},
+    {"MosaicBtn", "CreateMosaic"},
+};
+
+} // namespace
+
+const QSet<QString> &MainWindow::pendingHandlers()
+{
+    static const QSet<QString> pending{
+        QStringLiteral("OpenOldPicture"),      QStringLiteral("OpenNewPicture"),
+        QStringLiteral("SaveFinalMosaic"),     QStringLiteral("PrintMosaic"),
+        QStringLiteral("SaveAsXLSX"),          QStringLiteral("PrintSpecial"),
+        QStringLiteral("GridartSavePainting"), QStringLiteral("OpenVideoFile"),
+        QStringLiteral("OpenProject"),         QStringLiteral("SaveAsProject"),
+        QStringLiteral("GridartSaveProject"),  QStringLiteral("GridartOpenProject"),
+        QStringLiteral("SaveTable"),
+        QStringLiteral("OpenColorsInterface"), QStringLiteral("ConvertToCsv"),
+        QStringLiteral("OpenAsCsv"),           QStringLiteral("ShowBricklinkColorTable"),
+        QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
+        QStringLiteral("ShowStandardPalette"), QStringLiteral("ShowAnalysisForm"),
+        QStringLiteral("CreateMosaic"),        QStringLiteral("ShowWebUpdate"),
+        QStringLiteral("ShowBuilder"),         QStringLiteral("ShowCostForm"),
+        QStringLiteral("ShowPictureLibrary"),
+    };
+    return pending;
+}
+
+MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent)
+    , m_state(state)
+    , m_dialogs(dialogs)
+    , m_ui(std::make_unique<Ui::TForm1>())
+{
+    m_ui->setupUi(this);
+    m_ui->PageControl1->setVisible(false);
+    m_ui->ProgGauge->setVisible(false);
+    m_ui->BrickLbl->setVisible(false);
+    for (QWidget *hidden : {static_cast<QWidget *>(m_ui->RBLego), static_cast<QWidget *>(m_ui->RBDuplo),
+                            static_cast<QWidget *>(m_ui->RBMinisteck), static_cast<QWidget *>(m_ui->RBBeads),
+                            static_cast<QWidget *>(m_ui->BeadsBtn), static_cast<QWidget *>(m_ui->MiniCostBtn)})
+        hidden->setVisible(false);
+    m_progress.setGauge(m_ui->ProgGauge);
+    m_ui->ColorsList->setLibrary(&m_state.library);
+    m_ui->Label22->installEventFilter(this);
+
+    registerPanels();
+    connectCommands();
+
+    // The bar's own values.
+    auto *statusBindings = new OptionBindings(this);
+    statusBindings->bind(m_ui->CBMetric, m_state.options.CBMetric);
+    statusBindings->bind(m_ui->CBShowLabel, m_state.options.CBShowLabel);
+    m_bindings.push_back(statusBindings);
+
+    m_dateTimer = new QTimer(this);
+    m_dateTimer->setObjectName(QStringLiteral("DateTimer"));
+    m_dateTimer->setInterval(1000);
+    connect(m_dateTimer, &QTimer::timeout, this, &MainWindow::ShowDateTime);
+
+    FormCreate();
+}
+
+MainWindow::~MainWindow()
+{
+    // The window's destroy event runs the exit path: the settings are
+    // written unless a close already wrote them.
+    if (m_created && !m_settingsWritten)
+        writeSettings();
+}
+
+void MainWindow::registerPanels()
+{
+    m_panels = new OptionPanels(this, m_ui->PageControl1);
+    for (const PanelRow &row : kToolPanels) {
+        PanelSpec spec;
+        spec.number = row.number;
+        spec.panel = QString::fromLatin1(row.panel);
+        spec.homePage = QString::fromLatin1(row.home);
+        spec.sender = QString::fromLatin1(row.sender);
+        spec.caption = row.caption;
+        const QString name = spec.panel;
+        const QSize size(row.width, row.height);
+        if (row.number == 0) {
+            spec.create = [this](QWidget *home) {
+                auto *panel = new DockSizePanel(m_state, home);
+                m_bindings.push_back(&panel->bindings());
+                return static_cast<QWidget *>(panel);
+            };
+        } else if (row.number == 1) {
+            spec.create = [this](QWidget *home) {
+                auto *panel = new DockColorPanel(m_state, home);
+                m_bindings.push_back(&panel->bindings());
+                return static_cast<QWidget *>(panel);
+            };
+        } else if (row.number == 2) {
+            spec.create = [this](QWidget *home) {
+                auto *panel = new DockPrepPanel(m_state, home);
+                m_bindings.push_back(&panel->bindings());
+                return static_cast<QWidget *>(panel);
+            };
+        } else {
+            spec.create = [name, size](QWidget *home) {
+                auto *frame = new QWidget(home);
+                frame->setObjectName(name);
+                frame->resize(size);
+                return frame;
+            };
+        }
+        m_panels->add(spec);
+    }
+
+    PanelSpec prefs;
+    prefs.number = OptionPanels::PreferencesPanel;
+    prefs.panel = QStringLiteral("PrefsPanel");
+    prefs.homePage = QStringLiteral("TabPref");
+    prefs.sender = QStringLiteral("PrefsBtn");
+    prefs.caption = PanelSpec::Caption::Panel;
+    prefs.create = [this](QWidget *home) {
+        auto *panel = new PrefsPanelWidget(m_state, home);
+        m_bindings.push_back(&panel->bindings());
+        connect(panel, &PrefsPanelWidget::unityEdited, this, &MainWindow::ChangeUnity);
+        return static_cast<QWidget *>(panel);
+    };
+    m_panels->add(prefs);
+
+    connect(m_panels, &OptionPanels::panelShown, this, [this](int number) {
+        // The Gridart panel stands in place of the result view while its
+        // options are shown; the zoom bar and the follow-me box follow the
+        // result view.
+        const bool gridart = number == 6;
+        if (QWidget *gridartPanel = findChild<QWidget *>(QStringLiteral("GridartPanel")))
+            gridartPanel->setVisible(gridart);
+        m_ui->Img_R->setVisible(!gridart);
+        m_ui->CBShowLabel->setVisible(!gridart);
+        m_ui->ZoomBar->setVisible(!gridart);
+        if (QWidget *rgb = findChild<QWidget *>(QStringLiteral("RGBSpin")))
+            rgb->setVisible(number != 8);
+    });
+}
+
+QAction *MainWindow::action(const char *name) const
+{
+    return findChild<QAction *>(QString::fromLatin1(name));
+}
+
+void MainWindow::connectCommands()
+{
+    // Menu items from the menu table, each to the slot of its handler's name.
+    for (const MenuItemSpec &item : MainMenuItems()) {
+        if (item.submenu || !item.handler)
+            continue;
+        QAction *a = action(item.item);
+        if (!a)
+            continue;
+        const QByteArray slot = QByteArray(item.handler) + "()";
+        const int index = metaObject()->indexOfSlot(slot.constData());
+        if (index < 0)
+            continue;
+        const QMetaMethod method = metaObject()->method(index);
+        connect(a, QMetaMethod::fromSignal(&QAction::triggered), this, method);
+    }
+    // Left-panel buttons.
+    for (const ButtonRow &row : kButtons) {
+        auto *button = findChild<QAbstractButton *>(QString::fromLatin1(row.button));
+        const QByteArray slot = QByteArray(row.handler) + "()";
+        const int index = metaObject()->indexOfSlot(slot.constData());
+        if (!button || index < 0)
+            continue;
+        connect(button, QMetaMethod::fromSignal(&QAbstractButton::clicked), this, metaObject()->method(index));
+    }
+    connect(m_ui->ResetColorsBtn, &QPushButton::clicked, this, &MainWindow::ResetColors);
+    connect(m_ui->Zoom100Btn, &QPushButton::clicked, this, &MainWindow::ZoomTo100);
+    connect(m_ui->FitBtn, &QPushButton::clicked, this, &MainWindow::ZoomToFit);
+    connect(m_ui->ZoomBar, &QSlider::valueChanged, this, &MainWindow::ZoomBarChange);
+    connect(m_ui->CBShowLabel, &QCheckBox::toggled, this, &MainWindow::ShowFollowMeLabel);
+    connect(m_ui->ColorsList, &ColourList::tickChanged, this, [this]() { drawLibraryChart(); });
+    connect(m_ui->ColorsList, &QListWidget::itemClicked, this, [this]() { drawLibraryChart(); });
+    updateCommandStates();
+}
+
+void MainWindow::updateCommandStates()
+{
+    const QSet<QString> &pending = pendingHandlers();
+    for (const MenuItemSpec &item : MainMenuItems()) {
+        QObject *object = findChild<QObject *>(QString::fromLatin1(item.item));
+        QAction *a = qobject_cast<QAction *>(object);
+        if (auto *menu = qobject_cast<QMenu *>(object))
+            a = menu->menuAction();
+        if (!a)
+            continue;
+        bool enabled = !item.initiallyDisabled;
+        if (!item.handler)
+            enabled = false; // the item carries no command
+        else if (pending.contains(QString::fromLatin1(item.handler)))
+            enabled = false;
+        if (item.submenu)
+            enabled = true; // the submenu opens; its items carry the state
+        a->setEnabled(enabled);
+    }
+    // Panel commands: live only for built panels.
+    for (const PanelRow &row : kToolPanels) {
+        QObject *sender = findChild<QObject *>(QString::fromLatin1(row.sender));
+        if (!sender)
+            continue;
+        const bool live = builtPanels().contains(row.number);
+        if (auto *a = qobject_cast<QAction *>(sender))
+            a->setEnabled(live);
+        else if (auto *w = qobject_cast<QWidget *>(sender))
+            w->setEnabled(live);
+    }
+    // The builder and overview buttons wait for a finished run as well.
+    static const QSet<QString> afterRun{QStringLiteral("BuilderBtn"), QStringLiteral("AmountBtn"),
+                                        QStringLiteral("CostBtn")};
+    for (const ButtonRow &row : kButtons) {
+        if (QString::fromLatin1(row.handler) == QLatin1String("ChangeTab"))
+            continue;
+        const QString name = QString::fromLatin1(row.button);
+        if (auto *button = findChild<QAbstractButton *>(name))
+            button->setEnabled(!pending.contains(QString::fromLatin1(row.handler))
+                               && (!afterRun.contains(name) || m_state.MosaicReady));
+    }
+    // "Create mosaic" also waits for a colour table.
+    m_ui->MosaicBtn->setEnabled(!pending.contains(QStringLiteral("CreateMosaic"))
+                                && m_state.library.ColourCount > 0);
+    // Results: enabled by the first save.
+    action("Showmosaic1")->setEnabled(!m_savedMosaic.isEmpty());
+    action("Openxls1")->setEnabled(!m_spreadsheetFile.isEmpty());
+}
+
+// --- Creation and first activation ---------------------------------------
+
+void MainWindow::FormCreate()
+{
+    addTrace(QStringLiteral("FormCreate"));
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // Folders, shipped data, log, temp folder, emergency table, settings,
+    // language, recent list.
+    StartUp(m_state, m_dialogs);
+    addTrace(QStringLiteral("StartUp"));
+    refreshOptionControls();
+
+    fillLanguageMenu();
+    applyLanguage();
+    applySkin(m_state.options.SkinIndex);
+    fillRecentPictureMenu();
+    action("Startmaximized1")->setChecked(m_state.options.ScreenSize);
+
+    ShowDateTime();
+    m_dateTimer->start();
+    m_created = true;
+}
+
+void MainWindow::setSecondaryWindows(const QList<QWidget *> &windows)
+{
+    m_secondary.clear();
+    for (QWidget *w : windows)
+        m_secondary << QPointer<QWidget>(w);
+}
+
+QWidget *MainWindow::secondaryWindow(const QString &name) const
+{
+    for (const QPointer<QWidget> &w : m_secondary) {
+        if (w && w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+bool MainWindow::activated() const
+{
+    return m_state.Activated && !m_activating;
+}
+
+void MainWindow::FormActivate()
+{
+    if (m_state.Activated || m_activating)
+        return;
+    m_activating = true;
+    addTrace(QStringLiteral("FormActivate"));
+
+    if (QWidget *colourForm = secondaryWindow(QStringLiteral("TForm2")))
+        colourForm->hide();
+
+    // BrickLink data, the colour table, the price keys. Messages wait until
+    // the window has done its own steps.
+    DeferredMessages deferred(m_dialogs);
+    FirstActivation(m_state, deferred);
+    addTrace(QStringLiteral("FirstActivation"));
+    afterTableLoad();
+
+    translateWindows();
+    setHints();
+
+    if (!m_state.options.NoticeDismissed)
+        showStartupNotice();
+
+    m_ui->PageControl1->setCurrentIndex(0);
+    if (m_state.options.ScreenSize)
+        placeMaximized();
+    else if (isVisible())
+        showNormal();
+    sizeColourList();
+    m_leftPanelWidth = m_ui->Leftpanel->width() > 5 ? m_ui->Leftpanel->width() : 293;
+    for (const ButtonRow &row : kButtons) {
+        if (auto *button = findChild<QAbstractButton *>(QString::fromLatin1(row.button)))
+            button->setCursor(Qt::PointingHandCursor);
+    }
+    if (QWidget *analysis = secondaryWindow(QStringLiteral("TForm6")))
+        analysis->resize(967, 562);
+
+    updateCommandStates();
+    m_activating = false;
+    addTrace(QStringLiteral("Activated"));
+
+    deferred.flush();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_state.Activated && !m_activating) {
+        // Once the window is on screen: the activation may show message
+        // boxes, which must not run inside the show event.
+        QTimer::singleShot(0, this, [this]() { FormActivate(); });
+    }
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_state.Activated
+        && !m_activating && isVisible())
+        QTimer::singleShot(0, this, [this]() { FormActivate(); });
+}
+
+void MainWindow::showStartupNotice()
+{
+    if (m_notice)
+        return;
+    m_notice = new StartupNotice(m_state, this);
+    m_notice->show();
+}
+
+// --- Language --------------------------------------------------------------
+
+void MainWindow::fillLanguageMenu()
+{
+    QMenu *menu = m_ui->Language1;
+    menu->clear();
+    delete m_languageGroup;
+    m_languageGroup = new QActionGroup(this);
+    m_languageGroup->setExclusive(true);
+    const LanguageList list = ListLanguages(m_state.folders.LanguagesFolder, m_state.options.LanguageName);
+    for (int i = 0; i < list.names.size(); ++i) {
+        QAction *item = menu->addAction(LanguageMenuCaption(i + 1, list.names.at(i)));
+        item->setObjectName(QStringLiteral("Language_%1").arg(i + 1));
+        item->setCheckable(true);
+        item->setData(list.files.at(i));
+        item->setProperty("languageName", list.names.at(i));
+        item->setProperty("languageIndex", i);
+        item->setChecked(i + 1 == list.current);
+        m_languageGroup->addAction(item);
+        connect(item, &QAction::triggered, this, &MainWindow::ChangeLanguage);
+    }
+}
+
+void MainWindow::applyLanguage()
+{
+    const InterfaceTexts &texts = m_state.texts;
+    ApplyCaptions(texts, this);
+    // The three lists from the language go back to their first item.
+    FillListFromLanguage(findChild<QComboBox *>(QStringLiteral("SortColourBox")), SortColourBoxEntries(), texts);
+    FillListFromLanguage(findChild<QComboBox *>(QStringLiteral("ColourBox")), ColourBoxEntries(), texts);
+    FillListFromLanguage(findChild<QComboBox *>(QStringLiteral("ResizeBox")), ResizeBoxEntries(), texts);
+    if (auto *palettes = findChild<QComboBox *>(QStringLiteral("PaletteBox")); palettes && palettes->count() > 0)
+        palettes->setItemText(0, texts.it(551));
+}
+
+void MainWindow::translateWindows()
+{
+    for (const QPointer<QWidget> &w : m_secondary) {
+        if (w)
+            ApplyCaptions(m_state.texts, w);
+    }
+}
+
+void MainWindow::setHints()
+{
+    ApplyHints(m_state.texts, this);
+    for (const QPointer<QWidget> &w : m_secondary) {
+        if (w)
+            ApplyHints(m_state.texts, w);
+    }
+}
+
+void MainWindow::ChangeLanguage()
+{
+    auto *item = qobject_cast<QAction *>(sender());
+    if (!item)
+        return;
+    changeLanguage(item->property("languageIndex").toInt());
+}
+
+void MainWindow::changeLanguage(int k)
+{
+    if (!m_languageGroup)
+        return;
+    const QList<QAction *> items = m_languageGroup->actions();
+    if (k < 0 || k >= items.size())
+        return;
+    QAction *item = items.at(k);
+    m_state.options.LanguageName = item->property("languageName").toString();
+    item->setChecked(true);
+    LoadLanguage(m_state.texts, item->data().toString());
+    applyLanguage();
+    translateWindows();
+    setHints();
+}
+
+// --- Colour list -------------------------------------------------------------
+
+void MainWindow::refreshColourList()
+{
+    ColourList *list = m_ui->ColorsList;
+    list->refill();
+    if (list->count() > 1)
+        list->setCurrentRow(1);
+    sizeColourList();
+    drawLibraryChart();
+}
+
+int MainWindow::clientHeight() const
+{
+    const QMenuBar *bar = menuBar();
+    return height() - (bar && bar->isVisible() ? bar->height() : 0);
+}
+
+void MainWindow::sizeColourList()
+{
+    sizeColourList(clientHeight());
+}
+
+void MainWindow::sizeColourList(int clientHeight)
+{
+    ColourList *list = m_ui->ColorsList;
+    const int h = std::max(0, ColourList::designedHeight(list->count(), list->lineHeight(), clientHeight,
+                                                         ColourListReserve));
+    list->setGeometry(0, 0, m_ui->ColorPanel->width(), h);
+    m_ui->Label18->move(4, h + 12);
+    m_ui->Label18->adjustSize();
+    m_ui->ColorUsedLbl->move(m_ui->Label18->x() + m_ui->Label18->width() + 4, h + 12);
+}
+
+void MainWindow::drawLibraryChart()
+{
+    const QImage chart = DrawColourChart(m_state.library, LibColsWidth, ColourChartHeight);
+    m_tickedColours = EnabledColourCount(m_state.library);
+    if (auto *libCols = findChild<QLabel *>(QStringLiteral("LibCols")))
+        libCols->setPixmap(QPixmap::fromImage(chart));
+    if (m_state.Activated)
+        m_ui->Threshold->setText(ThresholdText(m_state.texts, m_tickedColours, m_state.sizing.OutputMegabytes));
+}
+
+void MainWindow::ResetColors()
+{
+    const ResetColoursResult result = ResetColours(m_state.library, m_state.options, m_state.RunInProgress);
+    if (!result.done)
+        return;
+    m_ui->ColorsList->refreshTicks();
+    if (QWidget *usePict = findChild<QWidget *>(QStringLiteral("RBUsePict")))
+        usePict->setEnabled(result.RBUsePictEnabled);
+    drawLibraryChart();
+}
+
+void MainWindow::ChangeUnity(const QString &text)
+{
+    tegulor::ChangeUnity(text, m_state.library, m_state.texts, m_dialogs);
+}
+
+void MainWindow::afterTableLoad()
+{
+    refreshOptionControls();
+    applyLibraryKind();
+    const QString status = m_state.texts.it(46) + QStringLiteral(": ") + QFileInfo(m_state.DataFile).completeBaseName();
+    m_ui->StatusPanel->setText(status);
+    m_ui->StatusPanel->setFixedWidth(PanelWidthFor(status));
+    refreshColourList();
+    updateCommandStates();
+}
+
+void MainWindow::OpenTable()
+{
+    const QString path = m_dialogs.chooseOpenFile(QStringLiteral("Open file"), m_state.folders.ColourTablesFolder,
+                                                  QStringLiteral("Colour tables (*.xml)|*.xml"));
+    if (path.isEmpty())
+        return;
+    tegulor::OpenTable(m_state, path, m_dialogs);
+    afterTableLoad();
+}
+
+void MainWindow::applyLibraryKind()
+{
+    const BrickLibrary &lib = m_state.library;
+    const bool beads = lib.IsBeads;
+    const bool ministeck = lib.KindName == QLatin1String("Ministeck");
+    const bool lego = lib.KindName == QLatin1String("Lego") && !beads;
+    m_ui->PictureBtn->setVisible(lego);
+    m_ui->BeadsBtn->setVisible(beads);
+    m_ui->MiniCostBtn->setVisible(ministeck);
+    switch (lib.kind()) {
+    case LibraryKind::Lego: m_ui->RBLego->setChecked(true); break;
+    case LibraryKind::Duplo: m_ui->RBDuplo->setChecked(true); break;
+    case LibraryKind::Ministeck: m_ui->RBMinisteck->setChecked(true); break;
+    case LibraryKind::Beads: m_ui->RBBeads->setChecked(true); break;
+    }
+    if (!m_state.sizing.SizePanel.isEmpty())
+        m_ui->SizePanel->setText(m_state.sizing.SizePanel);
+}
+
+// --- Option panels ------------------------------------------------------------
+
+void MainWindow::ChangeTab()
+{
+    QObject *from = sender();
+    if (!from)
+        return;
+    for (const PanelRow &row : kToolPanels) {
+        if (from->objectName() == QLatin1String(row.sender)) {
+            changeTab(row.number);
+            return;
+        }
+    }
+}
+
+void MainWindow::changeTab(int number)
+{
+    m_panels->changeTab(number);
+}
+
+void MainWindow::ChangeData()
+{
+    changeData();
+}
+
+void MainWindow::changeData()
+{
+    m_panels->changeData();
+}
+
+void MainWindow::refreshOptionControls()
+{
+    for (OptionBindings *b : m_bindings)
+        b->load();
+    ShowFollowMeLabel();
+}
+
+// --- Window --------------------------------------------------------------------
+
+void MainWindow::applySkin(int index)
+{
+    m_state.options.SkinIndex = ValidSkin(index);
+    ApplySkin(m_state.options.SkinIndex);
+}
+
+void MainWindow::ChangeSkin()
+{
+    bool ok = false;
+    const QStringList names = SkinNames();
+    const QString chosen = QInputDialog::getItem(this, CaptionOf(action("skin1")).remove(QLatin1Char('&')),
+                                                 CaptionOf(action("skin1")).remove(QLatin1Char('&')), names,
+                                                 ValidSkin(m_state.options.SkinIndex), false, &ok);
+    if (ok)
+        applySkin(static_cast<int>(names.indexOf(chosen)));
+}
+
+void MainWindow::ShowDateTime()
+{
+    const QString date = DatePanelText(QDateTime::currentDateTime());
+    m_ui->DatePanel->setText(date);
+    const int width = PanelWidthFor(date);
+    m_ui->DatePanel->setFixedWidth(width);
+    // The panel's width is fixed by the text's length; the font shrinks
+    // until the text fits in it.
+    QFont font = m_ui->StatusBar->font();
+    const int frame = 2 * m_ui->DatePanel->frameWidth() + 2;
+    for (int px = QFontInfo(font).pixelSize(); px > 8; --px) {
+        if (QFontMetrics(font).horizontalAdvance(date) + frame <= width)
+            break;
+        font.setPixelSize(px - 1);
+    }
+    m_ui->DatePanel->setFont(font);
+    m_ui->RAMPanel->setText(MemoryPanelText(WorkingSetBytes(), AvailablePhysicalBytes()));
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::HideLeftPanel()
+{
+    m_leftPanelCollapsed = !m_leftPanelCollapsed;
+    if (m_leftPanelCollapsed) {
+        m_ui->Leftpanel->setFixedWidth(5);
+        m_ui->Label22->setText(QStringLiteral(">"));
+    } else {
+        m_ui->Leftpanel->setFixedWidth(m_leftPanelWidth);
+        m_ui->Label22->setText(QStringLiteral("<"));
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->Label22 && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            HideLeftPanel();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ShowFollowMeLabel()
+{
+    m_ui->BrickLbl->setVisible(m_ui->CBShowLabel->isChecked());
+}
+
+void MainWindow::ZoomBarChange()
+{
+    m_ui->Img_R->setZoom(m_ui->ZoomBar->value());
+}
+
+void MainWindow::ZoomToFit()
+{
+    const int fit = static_cast<int>(std::nearbyint(m_ui->Img_R->fitZoom()));
+    m_ui->Img_R->setZoom(fit);
+    m_ui->ZoomBar->setValue(std::clamp(fit, m_ui->ZoomBar->minimum(), m_ui->ZoomBar->maximum()));
+}
+
+void MainWindow::ZoomTo100()
+{
+    m_ui->Img_R->setZoom(100);
+    m_ui->ZoomBar->setValue(100);
+}
+
+void MainWindow::placeMaximized()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    setWindowState(Qt::WindowNoState);
+    setGeometry(area.adjusted(6, 6, -6, -6));
+}
+
+void MainWindow::SetScreenSize()
+{
+    // The item is a check item: the trigger has toggled its mark.
+    const bool checked = action("Startmaximized1")->isChecked();
+    m_state.options.ScreenSize = checked;
+    if (checked)
+        placeMaximized();
+    else
+        showNormal();
+}
+
+void MainWindow::FormResize()
+{
+    sizeColourList();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void MainWindow::fillRecentPictureMenu()
+{
+    QMenu *menu = m_ui->Openpicture1;
+    menu->clear();
+    delete m_recentGroup;
+    m_recentGroup = new QActionGroup(this);
+    m_recentGroup->setExclusive(true);
+    const bool live = !pendingHandlers().contains(QStringLiteral("OpenOldPicture"));
+    for (int k = 1; k <= m_state.RecentPictures.size(); ++k) {
+        QAction *item = menu->addAction(RecentPictureList::caption(k, m_state.RecentPictures.at(k - 1)));
+        item->setObjectName(QStringLiteral("Recent_%1").arg(k));
+        item->setCheckable(true);
+        item->setChecked(k == 1);
+        item->setEnabled(live);
+        item->setProperty("recentIndex", k);
+        m_recentGroup->addAction(item);
+        connect(item, &QAction::triggered, this, &MainWindow::OpenOldPicture);
+    }
+}
+
+// --- Folders, results, about, help ---------------------------------------------
+
+void MainWindow::OpenFolders()
+{
+    QObject *from = sender();
+    if (!from)
+        return;
+    const QString name = from->objectName();
+    const AppFolders &f = m_state.folders;
+    QString folder;
+    if (name == QLatin1String("OpenProjFldr"))
+        folder = f.ProjectsFolder;
+    else if (name == QLatin1String("OpenSourcefolder1"))
+        folder = f.SourceFolder;
+    else if (name == QLatin1String("OpenBricksfolder1"))
+        folder = f.BricksFolder;
+    else if (name == QLatin1String("OpenResultsfolder1"))
+        folder = f.ResultFolder;
+    if (!folder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void MainWindow::setSavedMosaic(const QString &file)
+{
+    m_savedMosaic = file;
+    updateCommandStates();
+}
+
+void MainWindow::setSavedSpreadsheet(const QString &folder, const QString &fileName)
+{
+    m_spreadsheetFolder = folder;
+    m_spreadsheetFile = fileName;
+    updateCommandStates();
+}
+
+void MainWindow::ShowMosaicResult()
+{
+    if (!m_savedMosaic.isEmpty() && QFileInfo::exists(m_savedMosaic))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_savedMosaic));
+}
+
+void MainWindow::ShowSpreadsheetResult()
+{
+    // The dialog's file name without folder, extension ".xlsx", in the
+    // dialog's folder.
+    const QFileInfo name(m_spreadsheetFile);
+    const QString file = m_spreadsheetFolder + QLatin1Char('/') + name.completeBaseName() + QStringLiteral(".xlsx");
+    if (!QFileInfo::exists(file))
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        m_dialogs.error(QStringLiteral("No program is associated with the file type of ") + file);
+}
+
+void MainWindow::AboutUs()
+{
+    auto *about = new AboutBox(m_state.texts.it(109), this);
+    about->show();
+}
+
+void MainWindow::ShowHelp()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ShippedFile(QStringLiteral("help/index.html"))));
+}
+
+// --- Closing -----------------------------------------------------------------------
+
+void MainWindow::writeSettings()
+{
+    WriteSettings(m_state);
+    m_settingsWritten = true;
+}
+
+void MainWindow::closeFloatingWindows()
+{
+    m_panels->closeToolWindow();
+    if (m_notice && !m_state.options.NoticeDismissed)
+        m_notice->close();
+    if (QWidget *bricklink = secondaryWindow(QStringLiteral("TForm4")))
+        bricklink->close();
+    m_panels->closePreferencesWindow();
+}
+
+void MainWindow::FormClose()
+{
+    closeFloatingWindows();
+    writeSettings();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+    // The other windows live as long as the main window.
+    for (const QPointer<QWidget> &w : m_secondary) {
+        if (w)
+            w->close();
+    }
+}
+
+void MainWindow::ExitClick()
+{
+    writeSettings();
+    closeFloatingWindows();
+    m_exiting = true;
+    close();
+    QCoreApplication::quit();
+}
+
+// --- Commands of features that are not built yet -----------------------------------
+// Each stays disabled (pendingHandlers) until its feature arrives.
+
+void MainWindow::OpenOldPicture() {}
+void MainWindow::OpenNewPicture() {}
+void MainWindow::SaveFinalMosaic() {}
+void MainWindow::PrintMosaic() {}
+void MainWindow::SaveAsXLSX() {}
+void MainWindow::PrintSpecial() {}
+void MainWindow::GridartSavePainting() {}
+void MainWindow::OpenVideoFile() {}
+void MainWindow::OpenProject() {}
+void MainWindow::SaveAsProject() {}
+void MainWindow::GridartSaveProject() {}
+void MainWindow::GridartOpenProject() {}
+void MainWindow::SaveTable() {}
+void MainWindow::OpenColorsInterface() {}
+void MainWindow::ConvertToCsv() {}
+void MainWindow::OpenAsCsv() {}
+void MainWindow::ShowBricklinkColorTable() {}
+void MainWindow::ExportWantedList() {}
+void MainWindow::ShowBricklinkPanel() {}
+void MainWindow::ShowStandardPalette() {}
+void MainWindow::ShowAnalysisForm() {}
+void MainWindow::CreateMosaic() {}
+void MainWindow::ShowWebUpdate() {}
 
 } // namespace tegulor::ui

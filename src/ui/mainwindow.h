@@ -1,13 +1,210 @@
 #pragma once
+// The main window (TForm1, caption "Tegulor"): menu, button bar, source and
+// result views, colour list, status bar and the option panels shown in
+// floating windows. The window owns no program state: it binds its controls
+// to AppState (the options record, the library's colour ticks) and calls the
+// core for every command.
+//
+// Lifecycle: the constructor builds the controls and runs FormCreate (the
+// core's StartUp plus the window's own steps); FormActivate runs once, at
+// the first activation, after the five other windows exist.
+#include "ui/guiprogress.h"
+
+#include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QTimer;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace tegulor {
+struct AppState;
+class Dialogs;
+} // namespace tegulor
 
 namespace tegulor::ui {
 
-// The main window (objectName "TForm1").
+class OptionBindings;
+class OptionPanels;
+class StartupNotice;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    static constexpr int ColourListReserve = 130;
+
+    MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    AppState &state() { return m_state; }
+    Dialogs &dialogs() { return m_dialogs; }
+    OptionPanels &panels() { return *m_panels; }
+    GuiProgress &progress() { return m_progress; }
+
+    // The other five windows, TForm2 .. TForm6, in creation order.
+    void setSecondaryWindows(const QList<QWidget *> &windows);
+    QWidget *secondaryWindow(const QString &name) const;
+
+    // The first activation (does its work once).
+    void FormActivate();
+    bool activated() const;
+
+    // What happened at start, in order (for the start-up tests).
+    const QStringList &trace() const { return m_trace; }
+    void addTrace(const QString &step) { m_trace << step; }
+
+    // --- Language ---
+    // The language's captions and lists on this window (LoadLanguage's window part).
+    void applyLanguage();
+    // Captions of TForm2 .. TForm6 (TranslateWindows).
+    void translateWindows();
+    // Hints of all six windows (SetHints).
+    void setHints();
+    // Chooses language item k (from 0) of the Language menu.
+    void changeLanguage(int k);
+
+    // --- Colour list ---
+    // Refills the colour list from the library, selects its second line,
+    // sizes it and redraws the chart of active colours.
+    void refreshColourList();
+    // The list's height for the window's current client height (FormResize).
+    void sizeColourList();
+    void sizeColourList(int clientHeight);
+    // Client height of the window: below the menu bar.
+    int clientHeight() const;
+    // The chart of active colours (LibCols) and the count behind it.
+    void drawLibraryChart();
+    int tickedColours() const { return m_tickedColours; }
+
+    // --- Option panels ---
+    void changeTab(int number);
+    void changeData();
+
+    // --- Window ---
+    void applySkin(int index);
+    bool leftPanelCollapsed() const { return m_leftPanelCollapsed; }
+    int leftPanelRestoreWidth() const { return m_leftPanelWidth; }
+    // Every option control again from the options record.
+    void refreshOptionControls();
+    // The kind of the loaded table on the window (buttons, radio buttons, type label).
+    void applyLibraryKind();
+
+    // A result was saved: the Results menu can show it.
+    void setSavedMosaic(const QString &file);
+    void setSavedSpreadsheet(const QString &folder, const QString &fileName);
+
+    // Handlers whose feature is not built yet: their menu items and buttons
+    // stay disabled. A feature that lands removes its handler from this set.
+    static const QSet<QString> &pendingHandlers();
+
+    // Closing the window: floating windows closed, settings written.
+    void FormClose();
+    bool settingsWritten() const { return m_settingsWritten; }
+
+public Q_SLOTS:
+    // Menu commands, named after their handlers.
+    void OpenOldPicture();
+    void OpenNewPicture();
+    void SaveFinalMosaic();
+    void PrintMosaic();
+    void SaveAsXLSX();
+    void PrintSpecial();
+    void GridartSavePainting();
+    void OpenVideoFile();
+    void ExitClick();
+    void OpenProject();
+    void SaveAsProject();
+    void GridartSaveProject();
+    void GridartOpenProject();
+    void OpenTable();
+    void SaveTable();
+    void OpenColorsInterface();
+    void ChangeTab();
+    void ConvertToCsv();
+    void OpenAsCsv();
+    void ShowBricklinkColorTable();
+    void ExportWantedList();
+    void ShowBricklinkPanel();
+    void ShowStandardPalette();
+    void ShowAnalysisForm();
+    void OpenFolders();
+    void ShowMosaicResult();
+    void ShowSpreadsheetResult();
+    void ChangeSkin();
+    void ChangeLanguage();
+    void ChangeData();
+    void SetScreenSize();
+    void CreateMosaic();
+    void ShowWebUpdate();
+    void AboutUs();
+    void ShowHelp();
+
+    // Window controls.
+    void ShowDateTime();
+    void HideLeftPanel();
+    void ShowFollowMeLabel();
+    void ZoomBarChange();
+    void ZoomToFit();
+    void ZoomTo100();
+    void ResetColors();
+    void ChangeUnity(const QString &text);
+    void FormResize();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void registerPanels();
+    void connectCommands();
+    void updateCommandStates();
+    void fillLanguageMenu();
+    void fillRecentPictureMenu();
+    // The window's part of every table load: option controls, kind, status
+    // panel, colour list and chart, button states.
+    void afterTableLoad();
+    void placeMaximized();
+    void writeSettings();
+    void showStartupNotice();
+    void closeFloatingWindows();
+    QAction *action(const char *name) const;
+
+    AppState &m_state;
+    Dialogs &m_dialogs;
+    std::unique_ptr<Ui::TForm1> m_ui;
+    OptionPanels *m_panels = nullptr;
+    std::vector<OptionBindings *> m_bindings;
+    GuiProgress m_progress;
+    QTimer *m_dateTimer = nullptr;
+    QActionGroup *m_languageGroup = nullptr;
+    QActionGroup *m_recentGroup = nullptr;
+    QList<QPointer<QWidget>> m_secondary;
+    QPointer<StartupNotice> m_notice;
+    QStringList m_trace;
+
+    bool m_created = false;
+    bool m_activating = false;
+    bool m_leftPanelCollapsed = false;
+    int m_leftPanelWidth = 293;
+    int m_tickedColours = 0;
+    bool m_settingsWritten = false;
+    bool m_exiting = false;
+    QString m_savedMosaic;
+    QString m_spreadsheetFolder;
+    QString m_spreadsheetFile;
 };
 
 } // namespace tegulor::ui

@@ -1,0 +1,100 @@
+#include "ui/desktopprogram.h"
+
+#include "app/appstate.h"
+#include "ui/analysisform.h"
+#include "ui/bricklinkform.h"
+#include "ui/builderform.h"
+#include "ui/colorform.h"
+#include "ui/guidialogs.h"
+#include "ui/mainwindow.h"
+#include "ui/printoptionsform.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+namespace tegulor::ui {
+
+DesktopProgram::DesktopProgram(Dialogs *dialogs)
+    : m_state(std::make_unique<AppState>())
+{
+    QApplication::setApplicationName(QStringLiteral("Tegulor"));
+    if (dialogs) {
+        m_dialogs = dialogs;
+    } else {
+        m_guiDialogs = std::make_unique<GuiDialogs>();
+        m_dialogs = m_guiDialogs.get();
+    }
+}
+
+DesktopProgram::~DesktopProgram()
+{
+    // The secondary windows first: the main window's destruction writes the
+    // settings, which reads only the state.
+    qDeleteAll(m_others);
+    m_others.clear();
+    delete m_main;
+}
+
+void DesktopProgram::create()
+{
+    if (m_main)
+        return;
+    m_main = new MainWindow(*m_state, *m_dialogs);
+    m_order << m_main->objectName();
+    if (m_guiDialogs)
+        m_guiDialogs->setParentWidget(m_main);
+    m_others << new ColorForm(*m_state) << new BuilderForm(*m_state) << new BricklinkForm(*m_state)
+             << new PrintOptionsForm(*m_state) << new AnalysisForm(*m_state);
+    for (QWidget *w : m_others) {
+        m_order << w->objectName();
+        m_main->addTrace(w->objectName());
+    }
+    m_main->setSecondaryWindows(m_others);
+}
+
+void DesktopProgram::show()
+{
+    create();
+    m_main->show();
+}
+
+QList<QWidget *> DesktopProgram::windows() const
+{
+    QList<QWidget *> all;
+    if (m_main)
+        all << m_main;
+    all << m_others;
+    return all;
+}
+
+int DesktopProgram::run()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tegulor: pictures into brick mosaics"));
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Saves a picture of the main window after start to <file> and quits."),
+        QStringLiteral("file"));
+    const QCommandLineOption delay(QStringLiteral("screenshot-delay"),
+                                   QStringLiteral("Milliseconds to wait before the screenshot (default 2500)."),
+                                   QStringLiteral("ms"), QStringLiteral("2500"));
+    parser.addOption(screenshot);
+    parser.addOption(delay);
+    parser.process(QCoreApplication::arguments());
+
+    show();
+    if (parser.isSet(screenshot)) {
+        const QString file = parser.value(screenshot);
+        QTimer::singleShot(parser.value(delay).toInt(), m_main, [this, file]() {
+            // The window draws itself: message boxes or tool windows on top
+            // of it do not hide it.
+            const bool saved = m_main->grab().save(file);
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return QApplication::exec();
+}
+
+} // namespace tegulor::ui

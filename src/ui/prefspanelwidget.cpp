@@ -1,0 +1,42 @@
+#include "ui/prefspanelwidget.h"
+
+#include "app/appstate.h"
+#include "app/currencies.h"
+#include "engine/costlabel.h"
+#include "ui_prefspanel.h"
+
+#include <QLineEdit>
+
+namespace tegulor::ui {
+
+PrefsPanelWidget::PrefsPanelWidget(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_ui(std::make_unique<Ui::PrefsPanel>())
+{
+    m_ui->setupUi(this);
+    m_ui->CurBox->addItems(CurrencyEntries());
+
+    Options &o = m_state.options;
+    m_bindings.bind(m_ui->CBAutoSave, o.CBAutoSave);
+    m_bindings.bind(m_ui->CBBMP, o.CBBMP);
+    m_bindings.bind(m_ui->CBJPG, o.CBJPG);
+    m_bindings.bind(m_ui->CBPNG, o.CBPNG);
+    m_bindings.bind(m_ui->ResizeBox, o.ResizeBox);
+    m_bindings.bind(m_ui->CurBox, o.CurBox);
+    m_bindings.bind(m_ui->Currency, o.Currency);
+    m_bindings.bind(m_ui->CBGuides, o.CBGuides);
+    m_bindings.bind(m_ui->CBUpdate, o.CBUpdate);
+
+    // SelectCurrency: the code is the first three letters of the entry.
+    connect(m_ui->CurBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SelectCurrency(m_state.options, index, CurrencyEntries()); });
+    // The unity is checked when the user leaves the box (or presses Enter),
+    // not at every keystroke: a half-typed number is no error.
+    connect(m_ui->Currency, &QLineEdit::editingFinished, this,
+            [this]() { Q_EMIT unityEdited(m_ui->Currency->text()); });
+}
+
+PrefsPanelWidget::~PrefsPanelWidget() = default;
+
+} // namespace tegulor::ui
