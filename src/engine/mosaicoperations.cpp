@@ -189,6 +189,15 @@ void ExpandForDuplo(MosaicState &state, BrickLibrary &library)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const PlacementCell &cell = copy.at(x, y);
+            if (cell.ColourIndex == -1) {
+                // A transparent double stud is four transparent studs; left at
+                // 0, 0, 0 the other three would read as uncovered.
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx)
+                        state.BrickPlacement.at(2 * x + dx, 2 * y + dy) = PlacementCell{-1, 0, 0};
+                }
+                continue;
+            }
             state.BrickPlacement.at(2 * x, 2 * y) =
                 PlacementCell{cell.ColourIndex, cell.ExtentX * 2, cell.ExtentY * 2};
         }

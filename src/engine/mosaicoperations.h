@@ -58,7 +58,8 @@ bool CheckCoverage(MosaicState &state, bool transparencyInUse, Dialogs &dialogs,
 // Turns a DUPLO placement into stud units: every shape's sides doubled (the
 // length-3 mark 1000000 becomes 3 again; ShapeBySize rebuilt), BrickPlacement
 // re-laid on a 2W x 2H grid with each cell (x, y) written to (2x, 2y) with its
-// extents doubled, and W, H doubled. The caller refreshes drawing and sizes.
+// extents doubled (a transparent cell fills all four of its studs),
+// and W, H doubled. The caller refreshes drawing and sizes.
 void ExpandForDuplo(MosaicState &state, BrickLibrary &library);
 
 // The mark the DUPLO layout leaves on a shape side of 3 while the table stands

@@ -372,7 +372,10 @@ TEST(ExpandForDuplo, DoublesGridShapesAndAnchors)
     EXPECT_EQ(state.BrickPlacement.height(), 16);
     EXPECT_EQ(state.BrickPlacement.at(6, 8), (PlacementCell{1, 4, 4}));
     EXPECT_EQ(state.BrickPlacement.at(0, 0), (PlacementCell{0, 2, 2}));
-    EXPECT_EQ(state.BrickPlacement.at(18, 14), (PlacementCell{-1, 0, 0}));
+    // A transparent double stud stays transparent in all four of its studs;
+    // 0, 0, 0 there would read as studs left uncovered.
+    for (const auto &[x, y] : {std::pair{18, 14}, {19, 14}, {18, 15}, {19, 15}})
+        EXPECT_EQ(state.BrickPlacement.at(x, y), (PlacementCell{-1, 0, 0})) << x << "," << y;
     EXPECT_EQ(state.BrickPlacement.at(3, 4), (PlacementCell{0, 0, 0}));
     EXPECT_EQ(state.BrickPlacement.at(7, 9), (PlacementCell{0, 0, 0}));
 
