@@ -74,7 +74,7 @@ TableLoadResult load(const QByteArray &bytes, BrickLibrary &lib, Options &option
     context.dialogs = &dialogs;
     context.options = &options;
     context.catalogue = &catalogue();
-    context.applyProject = [](const pugi::xml_node &settings, const pugi::xml_node &data) {
+    context.hooks.applyProject = [](const pugi::xml_node &settings, const pugi::xml_node &data) {
         return ElementChildCount(settings) + ElementChildCount(data) < 1000;
     };
     return ReadTableData(bytes, lib, context);

@@ -17,10 +17,7 @@ TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
     context.dialogs = &dialogs;
     context.options = &state.options;
     context.catalogue = &state.bricklink;
-    context.applyProject = hooks.applyProject;
-    context.restoreProjectTicks = hooks.restoreProjectTicks;
-    context.updateBrickLinkData = hooks.updateBrickLinkData;
-    context.rebuildFromPictures = hooks.rebuildFromPictures;
+    context.hooks = hooks;
     context.sorting = sorting;
     TableLoadResult result = ReadTableFile(path, state.library, context);
     state.TypeLabel = result.TypeLabel;

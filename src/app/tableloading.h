@@ -12,14 +12,6 @@ namespace tegulor {
 
 class Dialogs;
 
-// What other features hook into a load (all optional; see TableReadContext).
-struct TableLoadHooks {
-    std::function<bool(const pugi::xml_node &settings, const pugi::xml_node &data)> applyProject;
-    std::function<void(BrickLibrary &library)> restoreProjectTicks;
-    std::function<void(BrickLibrary &library)> updateBrickLinkData;
-    std::function<void(BrickLibrary &library)> rebuildFromPictures;
-};
-
 // Checks the file at `path`; when it fails, DataFile := OldDataFile and
 // nothing else changes (false). Otherwise reads it into state.library (the
 // kind told from state.bricklink, the duplicate checks, identical colours, every

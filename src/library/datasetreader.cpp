@@ -140,8 +140,8 @@ void readDocument(const pugi::xml_node &root, BrickLibrary &library, const Table
     // Step 9.
     const pugi::xml_node settings = FindChild(root, "settings");
     const pugi::xml_node data = FindChild(root, "data");
-    if ((settings || data) && context.applyProject)
-        result.projectDamaged = !context.applyProject(settings, data);
+    if ((settings || data) && context.hooks.applyProject)
+        result.projectDamaged = !context.hooks.applyProject(settings, data);
 }
 
 // The whole load; `contents` is null when the file could not be read.
@@ -213,9 +213,9 @@ TableLoadResult loadTable(const QByteArray *contents, BrickLibrary &library,
     // Step 15.
     if (library.AllPicturesPresent) {
         result.BricksFolder = library.PictureFolder;
-        if (!context.sorting && context.rebuildFromPictures) {
+        if (!context.sorting && context.hooks.rebuildFromPictures) {
             try {
-                context.rebuildFromPictures(library);
+                context.hooks.rebuildFromPictures(library);
             } catch (const std::exception &) {
                 WriteLog(LogCode::E026);
                 failed = true;
@@ -230,8 +230,8 @@ TableLoadResult loadTable(const QByteArray *contents, BrickLibrary &library,
 
     // Step 16.
     CheckIdenticalColours(library, texts, dialogs);
-    if (context.restoreProjectTicks)
-        context.restoreProjectTicks(library);
+    if (context.hooks.restoreProjectTicks)
+        context.hooks.restoreProjectTicks(library);
 
     // Step 17.
     if (!failed && library.UsesBrickLink && library.CatalogueVersion != options.DatabaseVersion) {
@@ -239,8 +239,8 @@ TableLoadResult loadTable(const QByteArray *contents, BrickLibrary &library,
         result.catalogueUpdateAccepted = dialogs.askYesNo(
             texts.it(168) + QStringLiteral(" (") + library.CatalogueVersion + QStringLiteral(").")
             + QLatin1Char('\r') + texts.it(169) + QLatin1Char('\r') + texts.it(170));
-        if (result.catalogueUpdateAccepted && context.updateBrickLinkData)
-            context.updateBrickLinkData(library);
+        if (result.catalogueUpdateAccepted && context.hooks.updateBrickLinkData)
+            context.hooks.updateBrickLinkData(library);
     }
 
     if (failed || result.projectDamaged)

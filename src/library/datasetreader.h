@@ -61,12 +61,8 @@
 
 namespace tegulor {
 
-struct TableReadContext {
-    const InterfaceTexts *texts = nullptr; // required
-    Dialogs *dialogs = nullptr;            // required
-    Options *options = nullptr;            // required: ColLimit, Currency, CB3D, ... DatabaseVersion
-    const BrickLinkData *catalogue = nullptr; // for telling the kind; none = empty catalogue
-
+// What other features hook into a load (all optional).
+struct TableLoadHooks {
     // Project files: called at step 9 with the root's `settings` and `data`
     // children (either may be a null node) while the document is alive. The
     // projects feature reads its values there; return false when the blocks
@@ -82,6 +78,14 @@ struct TableReadContext {
     // Called for a table whose pictures are all present (unless sorting):
     // scans the picture folder and rebuilds the library from it.
     std::function<void(BrickLibrary &library)> rebuildFromPictures;
+};
+
+struct TableReadContext {
+    const InterfaceTexts *texts = nullptr; // required
+    Dialogs *dialogs = nullptr;            // required
+    Options *options = nullptr;            // required: ColLimit, Currency, CB3D, ... DatabaseVersion
+    const BrickLinkData *catalogue = nullptr; // for telling the kind; none = empty catalogue
+    TableLoadHooks hooks;
     // A colour sort is loading its temporary table (the picture folder is
     // then not scanned again).
     bool sorting = false;

@@ -1,6 +1,5 @@
 #include "library/xmlnodes.h"
 
-#include <QByteArrayView>
 #include <climits>
 
 namespace tegulor {

@@ -287,7 +287,7 @@ TEST(DatasetReader, PictureTables)
     Loader l;
     int rebuilt = 0;
     TableReadContext context = l.context();
-    context.rebuildFromPictures = [&](BrickLibrary &) { ++rebuilt; };
+    context.hooks.rebuildFromPictures = [&](BrickLibrary &) { ++rebuilt; };
     l.options.RBMosaic = true;
     TableLoadResult r = ReadTableData(TableXml(t), l.library, context);
     EXPECT_TRUE(l.library.AllPicturesPresent);
@@ -336,7 +336,7 @@ TEST(DatasetReader, CatalogueVersionQuestion)
     l.dialogs.yesNoAnswers = {true};
     int updates = 0;
     TableReadContext context = l.context();
-    context.updateBrickLinkData = [&](BrickLibrary &) { ++updates; };
+    context.hooks.updateBrickLinkData = [&](BrickLibrary &) { ++updates; };
     TableLoadResult r = ReadTableData(TableXml(t), l.library, context);
     EXPECT_TRUE(r.catalogueQuestionAsked);
     EXPECT_TRUE(r.catalogueUpdateAccepted);
@@ -370,12 +370,12 @@ TEST(DatasetReader, ProjectBlocksAreHandedOver)
     QString seen;
     bool ticksRestored = false;
     TableReadContext context = l.context();
-    context.applyProject = [&](const pugi::xml_node &settings, const pugi::xml_node &data) {
+    context.hooks.applyProject = [&](const pugi::xml_node &settings, const pugi::xml_node &data) {
         seen = QString::fromUtf8(settings.child("horsize").child_value()) + QLatin1Char('/')
              + QString::fromUtf8(data.first_child().name());
         return true;
     };
-    context.restoreProjectTicks = [&](BrickLibrary &library) {
+    context.hooks.restoreProjectTicks = [&](BrickLibrary &library) {
         ticksRestored = true;
         library.colours[0].Ticked = false;
     };
@@ -386,7 +386,7 @@ TEST(DatasetReader, ProjectBlocksAreHandedOver)
     EXPECT_TRUE(r.ok());
 
     // Damaged blocks: the table stays loaded, 338 is shown after the load.
-    context.applyProject = [](const pugi::xml_node &, const pugi::xml_node &) { return false; };
+    context.hooks.applyProject = [](const pugi::xml_node &, const pugi::xml_node &) { return false; };
     l.dialogs.clear();
     r = ReadTableData(TableXml(t), l.library, context);
     EXPECT_TRUE(r.projectDamaged);
