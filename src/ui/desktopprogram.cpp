@@ -8,6 +8,7 @@
 #include "ui/guidialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/printoptionsform.h"
+#include "ui/unattendeddialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -44,6 +45,8 @@ void DesktopProgram::create()
     m_order << m_main->objectName();
     if (m_guiDialogs)
         m_guiDialogs->setParentWidget(m_main);
+    if (m_unattended)
+        m_unattended->setParentWidget(m_main);
     m_others << new ColorForm(*m_state) << new BuilderForm(*m_state) << new BricklinkForm(*m_state)
              << new PrintOptionsForm(*m_state) << new AnalysisForm(*m_state);
     for (QWidget *w : m_others) {
@@ -82,8 +85,18 @@ int DesktopProgram::run()
                                    QStringLiteral("ms"), QStringLiteral("2500"));
     parser.addOption(screenshot);
     parser.addOption(delay);
+    parser.addPositionalArgument(QStringLiteral("picture"),
+                                 QStringLiteral("A picture to open."),
+                                 QStringLiteral("[picture]"));
     parser.process(QCoreApplication::arguments());
+    if (!parser.positionalArguments().isEmpty())
+        m_startPicture = parser.positionalArguments().constFirst();
 
+    if (parser.isSet(screenshot) && !m_main && m_guiDialogs) {
+        // Nobody is there to answer: questions take their safe answer.
+        m_unattended = std::make_unique<UnattendedDialogs>();
+        m_dialogs = m_unattended.get();
+    }
     show();
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);

@@ -19,6 +19,7 @@ namespace tegulor::ui {
 
 class GuiDialogs;
 class MainWindow;
+class UnattendedDialogs;
 
 class DesktopProgram {
 public:
@@ -40,17 +41,23 @@ public:
     const QStringList &creationOrder() const { return m_order; }
 
     // Runs the program: parses the command line ("--screenshot FILE" grabs
-    // the main window after start, saves it and quits), shows the windows
-    // and runs the event loop.
+    // the main window after start, saves it and quits; it runs unattended,
+    // questions taking their safe answer), shows the windows and runs the
+    // event loop.
     int run();
+    // The picture named on the command line (empty when none); opening it
+    // belongs to the picture loading.
+    const QString &startPicture() const { return m_startPicture; }
 
 private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<GuiDialogs> m_guiDialogs;
+    std::unique_ptr<UnattendedDialogs> m_unattended;
     Dialogs *m_dialogs = nullptr;
     MainWindow *m_main = nullptr;
     QList<QWidget *> m_others;
     QStringList m_order;
+    QString m_startPicture;
 };
 
 } // namespace tegulor::ui

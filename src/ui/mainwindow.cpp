@@ -10,6 +10,7 @@
 #include "core/errorlog.h"
 #include "core/shippeddata.h"
 #include "engine/colourcharts.h"
+#include "picture/studgridsizing.h"
 #include "library/libraryedits.h"
 #include "ui/aboutbox.h"
 #include "ui/colourlist.h"
@@ -42,6 +43,8 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
@@ -407,6 +410,8 @@ void MainWindow::FormActivate()
     if (QWidget *analysis = secondaryWindow(QStringLiteral("TForm6")))
         analysis->resize(967, 562);
 
+    // The size handler for HorSize and the library-type handler.
+    runLibraryType();
     updateCommandStates();
     m_activating = false;
     addTrace(QStringLiteral("Activated"));
@@ -581,8 +586,7 @@ void MainWindow::afterTableLoad()
     refreshOptionControls();
     applyLibraryKind();
     const QString status = m_state.texts.it(46) + QStringLiteral(": ") + QFileInfo(m_state.DataFile).completeBaseName();
-    m_ui->StatusPanel->setText(status);
-    m_ui->StatusPanel->setFixedWidth(PanelWidthFor(status));
+    setPanelText(m_ui->StatusPanel, status);
     refreshColourList();
     updateCommandStates();
 }
@@ -595,6 +599,7 @@ void MainWindow::OpenTable()
         return;
     tegulor::OpenTable(m_state, path, m_dialogs);
     afterTableLoad();
+    runLibraryType();
 }
 
 void MainWindow::applyLibraryKind()
@@ -612,8 +617,64 @@ void MainWindow::applyLibraryKind()
     case LibraryKind::Ministeck: m_ui->RBMinisteck->setChecked(true); break;
     case LibraryKind::Beads: m_ui->RBBeads->setChecked(true); break;
     }
-    if (!m_state.sizing.SizePanel.isEmpty())
-        m_ui->SizePanel->setText(m_state.sizing.SizePanel);
+    m_ui->TypePanel->setText(m_state.TypeLabel);
+}
+
+void MainWindow::runLibraryType()
+{
+    SizingContext ctx = m_state.sizingContext();
+    SetLibraryType(ctx);
+    SizeChange(ctx, SizeSender::HorSize);
+    refreshOptionControls();
+    showSizing();
+}
+
+void MainWindow::showSizing()
+{
+    const StudGridSizing &s = m_state.sizing;
+    auto setLimits = [](QSpinBox *spin, const SpinLimits &limits) {
+        if (!spin)
+            return;
+        const QSignalBlocker blocker(spin);
+        spin->setRange(limits.Min, limits.Max);
+        spin->setSingleStep(limits.Step);
+    };
+    setLimits(findChild<QSpinBox *>(QStringLiteral("HorSize")), s.HorSizeLimits);
+    setLimits(findChild<QSpinBox *>(QStringLiteral("VerSize")), s.VerSizeLimits);
+    setLimits(findChild<QSpinBox *>(QStringLiteral("MultSpin")), s.MultSpinLimits);
+    if (auto *base = findChild<QComboBox *>(QStringLiteral("BaseBox")); base && !s.BaseBoxItems.isEmpty()) {
+        const QSignalBlocker blocker(base);
+        if (base->count() != s.BaseBoxItems.size()
+            || [&]() {
+                   for (int i = 0; i < base->count(); ++i)
+                       if (base->itemText(i) != s.BaseBoxItems.at(i))
+                           return true;
+                   return false;
+               }()) {
+            base->clear();
+            base->addItems(s.BaseBoxItems);
+        }
+        base->setMinimumWidth(s.BaseBoxWidth);
+    }
+    auto enable = [this](const char *name, bool on) {
+        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setEnabled(on);
+    };
+    if (QWidget *peg = findChild<QWidget *>(QStringLiteral("PegBox")))
+        peg->setVisible(s.PegBoxVisible);
+    enable("CB3D", s.CB3DEnabled);
+    enable("CBSideways", s.CBSidewaysEnabled);
+    enable("CBAutoSize", s.CBAutoSizeEnabled);
+    enable("CBAutoCrop", s.CBAutoCropEnabled);
+    enable("VerSize", s.VerSizeEnabled);
+    if (auto *label7 = findChild<QLabel *>(QStringLiteral("Label7")); label7 && !s.Label7.isEmpty()) {
+        label7->setText(s.Label7);
+        label7->setStyleSheet(s.Label7Warning ? QStringLiteral("color: red") : QString());
+    }
+    if (!s.SizePanel.isEmpty())
+        m_ui->SizePanel->setText(s.SizePanel);
+    refreshOptionControls();
+    drawLibraryChart();
 }
 
 // --- Option panels ------------------------------------------------------------
@@ -675,21 +736,26 @@ void MainWindow::ChangeSkin()
 void MainWindow::ShowDateTime()
 {
     const QString date = DatePanelText(QDateTime::currentDateTime());
-    m_ui->DatePanel->setText(date);
-    const int width = PanelWidthFor(date);
-    m_ui->DatePanel->setFixedWidth(width);
+    setPanelText(m_ui->DatePanel, date);
+    m_ui->RAMPanel->setText(MemoryPanelText(WorkingSetBytes(), AvailablePhysicalBytes()));
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::setPanelText(QLabel *panel, const QString &text)
+{
+    panel->setText(text);
+    const int width = PanelWidthFor(text);
+    panel->setFixedWidth(width);
     // The panel's width is fixed by the text's length; the font shrinks
     // until the text fits in it.
     QFont font = m_ui->StatusBar->font();
-    const int frame = 2 * m_ui->DatePanel->frameWidth() + 2;
+    const int frame = 2 * panel->frameWidth() + 2;
     for (int px = QFontInfo(font).pixelSize(); px > 8; --px) {
-        if (QFontMetrics(font).horizontalAdvance(date) + frame <= width)
+        if (QFontMetrics(font).horizontalAdvance(text) + frame <= width)
             break;
         font.setPixelSize(px - 1);
     }
-    m_ui->DatePanel->setFont(font);
-    m_ui->RAMPanel->setText(MemoryPanelText(WorkingSetBytes(), AvailablePhysicalBytes()));
-    QCoreApplication::processEvents();
+    panel->setFont(font);
 }
 
 void MainWindow::HideLeftPanel()

@@ -97,6 +97,11 @@ public:
     void refreshOptionControls();
     // The kind of the loaded table on the window (buttons, radio buttons, type label).
     void applyLibraryKind();
+    // The sizing state on the window: spin limits, baseplate list, enabled
+    // states, the vertical-size warning and the size text of the status bar.
+    void showSizing();
+    // The library-type and size handlers after a table load (then showSizing).
+    void runLibraryType();
 
     // A result was saved: the Results menu can show it.
     void setSavedMosaic(const QString &file);
@@ -181,6 +186,8 @@ private:
     void showStartupNotice();
     void closeFloatingWindows();
     QAction *action(const char *name) const;
+    // A status panel's text, the panel Round(5.75 x length) pixels wide.
+    void setPanelText(QLabel *panel, const QString &text);
 
     AppState &m_state;
     Dialogs &m_dialogs;

@@ -3,6 +3,7 @@
 // dialog filters, the GUI progress and the option bindings.
 #include "uitestsupport.h"
 
+#include "core/shippeddata.h"
 #include "core/textformat.h"
 #include "ui/aboutbox.h"
 #include "ui/guidialogs.h"
@@ -218,4 +219,13 @@ TEST(UiShell, OptionBindingsWriteAndLoad)
     bindings.load();
     EXPECT_EQ(spin.value(), 64);
     EXPECT_EQ(list.currentIndex(), 1);
+}
+
+TEST(UiShell, HelpPageIsShipped)
+{
+    const QString page = ShippedFile(QStringLiteral("help/index.html"));
+    const QByteArray html = ReadAll(page);
+    ASSERT_FALSE(html.isEmpty()) << page.toStdString();
+    EXPECT_TRUE(html.contains("<html"));
+    EXPECT_TRUE(html.contains("Create mosaic"));
 }
