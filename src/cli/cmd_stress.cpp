@@ -122,8 +122,10 @@ QStringList checkRun(const AppState &state, const MosaicRunResult &result)
         return problems;
     }
     PlacementCheckOptions options;
-    // DUPLO courses are two grid rows high once the placement is expanded.
-    options.wall = state.options.CBSideways && !(state.library.IsDuplo && state.library.IsTwoPlus);
+    // A wall lays every shape one course high; DUPLO courses are two grid rows
+    // high once the placement is expanded.
+    options.wall = state.options.CBSideways;
+    options.courseRows = state.library.IsDuplo && state.library.IsTwoPlus ? 2 : 1;
     options.allowTransparent = state.source.HasTransparency;
     options.requireFullCoverage = true;
     problems << CheckPlacement(state.mosaic, state.library, options);

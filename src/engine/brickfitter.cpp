@@ -7,6 +7,7 @@
 #include "engine/mosaicoperations.h"
 #include "engine/singlesfill.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace tegulor {
@@ -127,6 +128,17 @@ long long SumAnchorCosts(const MosaicState &state, const BrickLibrary &library)
     return total;
 }
 
+long long SumCountedCosts(const MosaicState &state, const BrickLibrary &library)
+{
+    const EntryMatrix &placed = state.PlacedCount;
+    long long total = 0;
+    for (int s = 0; s < std::min(placed.shapes(), library.ShapeCount); ++s) {
+        for (int c = 0; c < std::min(placed.colours(), library.ColourCount); ++c)
+            total += static_cast<long long>(placed.at(s, c)) * library.entry(s, c).Cost;
+    }
+    return total;
+}
+
 bool FitBricks(LayoutContext &ctx, const std::vector<int> &studColourCounts)
 {
     MosaicState &state = ctx.state;
@@ -190,10 +202,13 @@ bool FitBricks(LayoutContext &ctx, const std::vector<int> &studColourCounts)
     if (!ctx.Sideways)
         RunMergingPasses(state, library);
 
-    state.TotalCost = static_cast<double>(SumAnchorCosts(state, library));
+    // A wall lays every shape one course high, so extents name the 1-wide
+    // shape of a length even where a 2-wide one was laid: cost what was counted.
+    state.TotalCost = static_cast<double>(ctx.Sideways ? SumCountedCosts(state, library)
+                                                       : SumAnchorCosts(state, library));
 
     if (ctx.TransparencyMask)
-        ClearTransparent(state, library, *ctx.TransparencyMask);
+        ClearTransparent(state, library, *ctx.TransparencyMask, ctx.Sideways);
 
     // A DUPLO placement is drawn in stud units, after its expansion.
     if (library.IsTwoPlus && library.IsDuplo)

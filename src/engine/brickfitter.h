@@ -36,4 +36,9 @@ bool FitBricks(LayoutContext &ctx, const std::vector<int> &studColourCounts);
 // merges). Counts are left alone.
 long long SumAnchorCosts(const MosaicState &state, const BrickLibrary &library);
 
+// The sum over shapes and colours of PlacedCount x Cost: what a wall costs,
+// since there a course of n studs may be any shape of length n and only the
+// counts know which.
+long long SumCountedCosts(const MosaicState &state, const BrickLibrary &library);
+
 } // namespace tegulor

@@ -10,36 +10,38 @@ namespace tegulor {
 namespace {
 
 // The shape whose count a removed brick gives back. Extents name it through
-// ShapeBySize; a wall lays every shape one course high, so a brick (n, 1)
-// may also be any shape of length n. The first candidate that still has a
-// brick of the colour counted is taken.
-int countedShape(const MosaicState &state, const BrickLibrary &library, const PlacementCell &brick)
+// ShapeBySize. A wall lays every shape one course high, so there a brick
+// (n, 1) is any shape of length n, whatever its sides (a 2x2 course has the
+// extents of a lying 1x2). The first candidate that still has a brick of the
+// colour counted is taken.
+int countedShape(const MosaicState &state, const BrickLibrary &library, const PlacementCell &brick, bool wall)
 {
     const int named = library.shapeFor(brick.ExtentX, brick.ExtentY);
+    auto counted = [&](int s) { return state.PlacedCount.at(s, brick.ColourIndex) > 0; };
+    if (wall) {
+        for (int s = 0; s < library.ShapeCount; ++s) {
+            if (library.shapes[s].Height == brick.ExtentX && counted(s))
+                return s;
+        }
+        return named;
+    }
     auto sameSides = [&](int s) {
         const BrickShape &shape = library.shapes[s];
         return std::min(shape.Width, shape.Height) == std::min(brick.ExtentX, brick.ExtentY)
             && std::max(shape.Width, shape.Height) == std::max(brick.ExtentX, brick.ExtentY);
     };
-    auto counted = [&](int s) { return state.PlacedCount.at(s, brick.ColourIndex) > 0; };
     if (named >= 0 && named < library.ShapeCount && sameSides(named) && counted(named))
         return named;
     for (int s = 0; s < library.ShapeCount; ++s) {
         if (sameSides(s) && counted(s))
             return s;
     }
-    if (brick.ExtentY == 1) {
-        for (int s = 0; s < library.ShapeCount; ++s) {
-            if (library.shapes[s].Height == brick.ExtentX && counted(s))
-                return s;
-        }
-    }
     return named;
 }
 
 } // namespace
 
-int ClearTransparent(MosaicState &state, const BrickLibrary &library, const QImage &mask)
+int ClearTransparent(MosaicState &state, const BrickLibrary &library, const QImage &mask, bool wall)
 {
     Grid<PlacementCell> &p = state.BrickPlacement;
     const int w = p.width();
@@ -81,10 +83,11 @@ int ClearTransparent(MosaicState &state, const BrickLibrary &library, const QIma
                 const int c = brick.ColourIndex;
                 const bool known = c >= 0 && c < library.ColourCount;
                 if (known) {
-                    // The cost goes as TotalCost was summed (ShapeBySize), the
-                    // count from the shape the brick was counted under.
-                    state.TotalCost -= static_cast<float>(library.entry(library.shapeFor(brick.ExtentX, brick.ExtentY), c).Cost);
-                    state.PlacedCount.at(countedShape(state, library, brick), c) -= 1;
+                    // Cost and count go with the shape the brick was counted
+                    // under (in a wall the extents alone do not name it).
+                    const int shape = countedShape(state, library, brick, wall);
+                    state.TotalCost -= static_cast<float>(library.entry(shape, c).Cost);
+                    state.PlacedCount.at(shape, c) -= 1;
                 }
                 p.at(ax, ay) = PlacementCell{};
                 for (int by = ay; by < std::min(h, ay + brick.ExtentY); ++by) {

@@ -35,7 +35,7 @@ QStringList CheckPlacement(const MosaicState &state, const BrickLibrary &library
     };
     auto shapeKey = [&](const BrickShape &s) {
         if (options.wall)
-            return std::pair<int, int>(1, s.Height);
+            return std::pair<int, int>(1, s.Width == 1 && s.Height == 2 ? 1 : s.Height);
         return std::pair<int, int>(std::min(s.Width, s.Height), std::max(s.Width, s.Height));
     };
     std::map<std::pair<int, int>, bool> knownSizes;
@@ -66,8 +66,8 @@ QStringList CheckPlacement(const MosaicState &state, const BrickLibrary &library
             }
             if (x + cell.ExtentX > w || y + cell.ExtentY > h)
                 problems << QStringLiteral("brick at %1 reaches outside the grid").arg(at(x, y));
-            if (options.wall && cell.ExtentY != 1)
-                problems << QStringLiteral("wall brick at %1 is more than one course high").arg(at(x, y));
+            if (options.wall && cell.ExtentY != options.courseRows)
+                problems << QStringLiteral("wall brick at %1 is not one course high").arg(at(x, y));
             const auto key = sizeKey(cell.ExtentX, cell.ExtentY);
             if (!knownSizes.count(key))
                 problems << QStringLiteral("brick at %1 of %2 x %3 names no shape of the table")
@@ -120,6 +120,16 @@ QStringList CheckPlacement(const MosaicState &state, const BrickLibrary &library
                     problems << QStringLiteral("the placement has %1 bricks of %2 x %3 in colour %4, PlacedCount none")
                                     .arg(bricks).arg(key.first.first).arg(key.first.second).arg(key.second);
             }
+        }
+    }
+    if (options.wall) {
+        // Extents cannot tell the shapes of one length apart; the counts can,
+        // and they have been checked against the extents above.
+        cost = 0.0;
+        const EntryMatrix &placed = state.PlacedCount;
+        for (int s = 0; s < std::min(placed.shapes(), library.ShapeCount); ++s) {
+            for (int c = 0; c < std::min(placed.colours(), library.ColourCount); ++c)
+                cost += static_cast<double>(placed.at(s, c)) * library.entry(s, c).Cost;
         }
     }
     // TotalCost is summed in single precision; allow for that on large mosaics.

@@ -4,7 +4,7 @@
 // of BrickPlacement: anchors outside the grid, overlapping bricks, studs
 // covered twice or not at all, non-anchor studs that are not 0, 0, 0, extents
 // that name no shape of the table, PlacedCount or TotalCost that disagree
-// with the anchors.
+// with the anchors (in a wall, with the bricks as counted).
 #include "engine/mosaicstate.h"
 #include "library/bricklibrary.h"
 
@@ -13,9 +13,14 @@
 namespace tegulor {
 
 struct PlacementCheckOptions {
-    // Wall layouts lay every shape one course high: an anchor (n, 1) stands for
-    // any shape of length n, and counts are compared per length.
+    // Wall layouts lay every shape one course high: an anchor (n, courseRows)
+    // stands for any shape of length n, so counts are compared per length and
+    // TotalCost with the cost of the bricks as counted. The run stands every
+    // 1x2 on its end while it lays a wall, so a 1x2 is one stud long there.
     bool wall = false;
+    // Grid rows of one wall course: 2 in a DUPLO wall, whose placement is
+    // expanded to studs after the layout.
+    int courseRows = 1;
     // Studs marked transparent (-1) must be covered by nothing; others exactly once.
     // Without it every stud must be covered.
     bool allowTransparent = true;

@@ -1,5 +1,7 @@
 #include "output/mosaicreport.h"
 
+#include "engine/brickfitter.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -14,28 +16,11 @@ bool isReportedCell(const PlacementCell &cell)
     return cell.isAnchor() || cell.ExtentX < 0 || cell.ExtentY < 0 || cell.ColourIndex < 0;
 }
 
-int shapeOfAnchor(const PlacementCell &cell, const BrickLibrary &library)
-{
-    return library.shapeFor(cell.ExtentX, cell.ExtentY);
-}
-
 } // namespace
 
 qint64 PlacementCostUnits(const MosaicState &state, const BrickLibrary &library)
 {
-    qint64 units = 0;
-    const auto &grid = state.BrickPlacement;
-    for (int y = 0; y < grid.height(); ++y) {
-        for (int x = 0; x < grid.width(); ++x) {
-            const PlacementCell &cell = grid.at(x, y);
-            if (!cell.isAnchor() || cell.ColourIndex < 0 || cell.ColourIndex >= library.ColourCount)
-                continue;
-            const int shape = shapeOfAnchor(cell, library);
-            if (shape < library.ShapeCount)
-                units += library.entry(shape, cell.ColourIndex).Cost;
-        }
-    }
-    return units;
+    return SumCountedCosts(state, library);
 }
 
 QJsonDocument BuildMosaicReport(const MosaicReportInput &input, const MosaicState &state,

@@ -23,8 +23,10 @@ struct MosaicReportInput {
     QStringList writtenFiles;      // every file the run wrote
 };
 
-// Sum of the entry costs of every anchored brick, in whole cost units. Exact
-// where the single-precision running total of the layout may not be.
+// Sum of PlacedCount x entry cost over shapes and colours (the parts list), in
+// whole cost units. Exact where the single-precision running total of the
+// layout may not be; counts rather than extents, since in a wall a course of n
+// studs may be any shape of length n.
 qint64 PlacementCostUnits(const MosaicState &state, const BrickLibrary &library);
 
 // Builds the report of the finished state.

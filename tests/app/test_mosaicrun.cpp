@@ -2,6 +2,7 @@
 #include "cli/headlesssession.h"
 #include "core/shippeddata.h"
 #include "engine/placementcheck.h"
+#include "output/mosaicreport.h"
 #include "support/testhome.h"
 
 #include <QFileInfo>
@@ -129,6 +130,30 @@ TEST(MosaicRun, WallRunTurnsTheBricksBackAfterwards)
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(state.library.shapes[i].Width, before[i].Width);
         EXPECT_EQ(state.library.shapes[i].Height, before[i].Height);
+    }
+}
+
+TEST(MosaicRun, WallCountsAndCostAgreeWithTheBricksOfEachTable)
+{
+    // Tables with 1-wide and 2-wide shapes of one length, and DUPLO, whose
+    // courses are two rows high once expanded. The cost is that of the parts
+    // list, whichever shapes the courses were laid with.
+    for (const QString &table : {QString(), ShippedFile(QStringLiteral("tables/LEGO bricks.xml")),
+                                 ShippedFile(QStringLiteral("tables/LEGO plates.xml")),
+                                 ShippedFile(QStringLiteral("tables/DUPLO.xml"))}) {
+        SCOPED_TRACE(qPrintable(table));
+        Session s(table, 32);
+        AppState &state = s.session.state;
+        state.options.CBSideways = true;
+        const bool duplo = state.library.IsDuplo;
+        Progress progress;
+        ASSERT_EQ(CreateMosaic(state, s.session.dialogs, progress).outcome, MosaicRunOutcome::Finished);
+        PlacementCheckOptions wall;
+        wall.wall = true;
+        wall.courseRows = duplo ? 2 : 1;
+        const QStringList problems = CheckPlacement(state.mosaic, state.library, wall);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(PlacementCostUnits(state.mosaic, state.library), static_cast<qint64>(state.mosaic.TotalCost));
     }
 }
 

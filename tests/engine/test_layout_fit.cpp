@@ -118,8 +118,9 @@ std::vector<FieldCase> fieldCases()
         {"wall: one course high, one orientation, running bond", {{1, 1, 10}, {1, 4, 20}}, 1,
          {"AAAAAA", "AAAAAA"}, {}, split("0,0:A 4x1;4,0:A 1x1;5,0:A 1x1;0,1:A 1x1;1,1:A 1x1;2,1:A 4x1"), 80, true},
         {"wall: no merges", {{1, 1, 10}, {1, 4, 40}}, 1, {"AAAAA", "AAAAA"}, {}, singles(5, 2), 100, true},
-        {"wall: a 2-wide shape is laid one course high", {{1, 1, 10}, {2, 4, 20}}, 1, {"AAAA", "AAAA"}, {},
-         split("0,0:A 4x1;0,1:A 1x1;1,1:A 1x1;2,1:A 1x1;3,1:A 1x1"), 50, true},
+        {"wall: a 2-wide shape is laid one course high and costs what it is",
+         {{1, 1, 10}, {2, 4, 20}}, 1, {"AAAA", "AAAA"}, {},
+         split("0,0:A 4x1;0,1:A 1x1;1,1:A 1x1;2,1:A 1x1;3,1:A 1x1"), 60, true},
     };
 }
 
@@ -322,6 +323,53 @@ TEST(WallBricks, QuestionOnlyForMixedWidths)
             EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Mixed widths\rmay look odd.\rContinue?")});
         else
             EXPECT_TRUE(dialogs.questions.isEmpty());
+    }
+}
+
+TEST(WallBricks, CountsAndCostAreThoseOfTheBricksLaid)
+{
+    // As the run does it: the 1x2 turned to stand on its end (one stud long in
+    // the wall), the layout, the turn back. A course of length 4 is the 2x4
+    // here, though a 1x4 would have the same extents; a course of 2 is a 2x2
+    // with the extents of a lying 1x2; a 1x2 end has those of a 1x1.
+    struct Case {
+        const char *name;
+        int twoByTwoCost; // 0: no 2x2 in the table
+        QList<QPoint> transparent;
+        QStringList expected;
+        int big, oneByTwo, single; // big: the 2x4, or the 2x2
+    };
+    const std::vector<Case> cases{
+        {"2x4", 0, {}, split("0,0:A 4x1;4,0:A 1x1;5,0:A 1x1;0,1:A 1x1;1,1:A 1x1;2,1:A 4x1"), 2, 4, 0},
+        {"2x4, a transparent stud splits a course", 0, {QPoint(1, 0)},
+         split("0,0:A 1x1;1,0:-;2,0:A 1x1;3,0:A 1x1;4,0:A 1x1;5,0:A 1x1;0,1:A 1x1;1,1:A 1x1;2,1:A 4x1"), 1, 4, 3},
+        {"2x2", 16, {}, split("0,0:A 2x1;2,0:A 2x1;4,0:A 2x1;0,1:A 1x1;1,1:A 2x1;3,1:A 2x1;5,1:A 1x1"), 5, 2, 0},
+        {"2x2, a transparent stud splits a course", 16, {QPoint(2, 0)},
+         split("0,0:A 2x1;2,0:-;3,0:A 1x1;4,0:A 2x1;0,1:A 1x1;1,1:A 2x1;3,1:A 2x1;5,1:A 1x1"), 4, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BrickLibrary library = c.twoByTwoCost ? makeTable({{1, 1, 10}, {1, 2, 12}, {2, 2, c.twoByTwoCost}}, 1)
+                                              : makeTable({{1, 1, 10}, {1, 2, 12}, {2, 4, 40}}, 1);
+        MosaicState state = makeField(library, {"AAAAAA", "AAAAAA"});
+        QImage mask(6, 2, QImage::Format_ARGB32);
+        mask.fill(0xFFFFFFFFu);
+        for (const QPoint &p : c.transparent)
+            mask.setPixel(p, 0xFF000000u);
+        TurnWallBricks(library, true);
+        ASSERT_EQ(runLayout(library, state, true, c.transparent.isEmpty() ? nullptr : &mask).outcome,
+                  LayoutOutcome::Done);
+        TurnWallBricks(library, false);
+        EXPECT_EQ(anchors(state), c.expected);
+        EXPECT_EQ(state.PlacedCount.at(2, 0), c.big);
+        EXPECT_EQ(state.PlacedCount.at(1, 0), c.oneByTwo);
+        EXPECT_EQ(state.PlacedCount.at(0, 0), c.single);
+        EXPECT_EQ(static_cast<float>(state.TotalCost),
+                  static_cast<float>(library.entry(2, 0).Cost * c.big + 12 * c.oneByTwo + 10 * c.single));
+        PlacementCheckOptions wall;
+        wall.wall = true;
+        const QStringList problems = CheckPlacement(state, library, wall);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -128,7 +128,9 @@ struct Reference {
         CorrectUncovered(ctx, index);
         if (!sideways)
             RunMergingPasses(state, lib);
-        state.TotalCost = static_cast<double>(SumAnchorCosts(state, lib));
+        // In a wall the extents do not tell a 1x4 from a 2x4: the cost is that
+        // of the bricks as counted.
+        state.TotalCost = static_cast<double>(sideways ? SumCountedCosts(state, lib) : SumAnchorCosts(state, lib));
     }
 };
 
@@ -232,7 +234,7 @@ TEST(LayoutRandom, MatchesThePlainProcedureAndValidates)
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
         if (!rc.mask.isNull()) {
-            ClearTransparent(rc.state, rc.library, rc.mask);
+            ClearTransparent(rc.state, rc.library, rc.mask, rc.sideways);
             problems = CheckPlacement(rc.state, rc.library, check);
             ASSERT_TRUE(problems.isEmpty()) << "after transparency\n" << problems.join(QLatin1Char('\n')).toStdString();
             for (int y = 0; y < rc.mask.height(); ++y)
@@ -283,5 +285,56 @@ TEST(PlacementCheck, ReportsEachKindOfFault)
         const QStringList problems = CheckPlacement(s, library);
         EXPECT_TRUE(problems.join(QLatin1Char('\n')).contains(QLatin1String(f.expected)))
             << problems.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(PlacementCheck, WallCountsPerLengthAndCostsTheBricksCounted)
+{
+    // A course of 4 laid with the 2x4 (a 1x4 has the same extents) and a 1x2
+    // on its end (the extents of a 1x1). Courses are one row high, or two in
+    // a DUPLO wall once the placement is expanded.
+    BrickLibrary library = makeTable({{1, 1, 10}, {1, 2, 12}, {1, 4, 25}, {2, 4, 40}}, 1);
+    for (const int rows : {1, 2}) {
+        SCOPED_TRACE(rows);
+        auto sound = [&] {
+            MosaicState s = makeField(library, std::vector<std::string>(rows, "AAAAA"));
+            s.BrickPlacement.resize(5, rows);
+            s.BrickPlacement.at(0, 0) = PlacementCell{0, 4, rows};
+            s.BrickPlacement.at(4, 0) = PlacementCell{0, 1, rows};
+            s.PlacedCount.resize(library.ShapeCount, library.ColourCount);
+            s.PlacedCount.at(3, 0) = 1;
+            s.PlacedCount.at(1, 0) = 1;
+            s.TotalCost = 52;
+            return s;
+        };
+        PlacementCheckOptions wall;
+        wall.wall = true;
+        wall.courseRows = rows;
+        const QStringList clean = CheckPlacement(sound(), library, wall);
+        ASSERT_TRUE(clean.isEmpty()) << clean.join(QLatin1Char('\n')).toStdString();
+
+        struct Fault {
+            const char *name;
+            std::function<void(MosaicState &)> spoil;
+            const char *expected;
+        };
+        const std::vector<Fault> faults{
+            {"count of another length",
+             [](MosaicState &s) {
+                 s.PlacedCount.at(3, 0) = 0;
+                 s.PlacedCount.at(1, 0) = 2;
+             },
+             "PlacedCount says 2 bricks of 1 x 1"},
+            {"costed by extents", [](MosaicState &s) { s.TotalCost = 35; }, "TotalCost is 35"},
+            {"course height", [](MosaicState &s) { s.BrickPlacement.at(4, 0).ExtentY = 3; }, "not one course high"},
+        };
+        for (const Fault &f : faults) {
+            SCOPED_TRACE(f.name);
+            MosaicState s = sound();
+            f.spoil(s);
+            const QStringList problems = CheckPlacement(s, library, wall);
+            EXPECT_TRUE(problems.join(QLatin1Char('\n')).contains(QLatin1String(f.expected)))
+                << problems.join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
