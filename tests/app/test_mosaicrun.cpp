@@ -187,6 +187,41 @@ TEST(MosaicRun, DuploTableRunsOnHalfTheGridAndExpandsBack)
     EXPECT_EQ(CheckPlacement(state.mosaic, state.library), QStringList());
 }
 
+TEST(MosaicRun, DuploTransparentStudsStayTransparentOnceExpanded)
+{
+    Session s(ShippedFile(QStringLiteral("tables/DUPLO.xml")), 32);
+    AppState &state = s.session.state;
+    QImage picture(400, 300, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 20));
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(0, 0, 200, 150, Qt::transparent);
+    painter.end();
+    const QString file = s.home.file(QStringLiteral("holes.png"));
+    ASSERT_TRUE(picture.save(file));
+    QString error;
+    ASSERT_TRUE(s.session.loadPicture(file, &error)) << qPrintable(error);
+    ASSERT_TRUE(state.source.HasTransparency);
+    s.session.setGridSize(32, 0);
+    Progress progress;
+    ASSERT_EQ(CreateMosaic(state, s.session.dialogs, progress).outcome, MosaicRunOutcome::Finished);
+    const QStringList problems = CheckPlacement(state.mosaic, state.library);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    // Transparency comes in whole double studs.
+    const auto &grid = state.mosaic.BrickPlacement;
+    int transparent = 0;
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            if (grid.at(x, y).ColourIndex != -1)
+                continue;
+            ++transparent;
+            EXPECT_EQ(grid.at(x ^ 1, y).ColourIndex, -1) << x << "," << y;
+            EXPECT_EQ(grid.at(x, y ^ 1).ColourIndex, -1) << x << "," << y;
+        }
+    }
+    EXPECT_GT(transparent, 0);
+}
+
 TEST(MosaicRun, SecondRunDuringARunDoesNothing)
 {
     Session s;
