@@ -8,7 +8,9 @@
 #include "core/interfacetexts.h"
 #include "core/options.h"
 #include "engine/mosaicstate.h"
+#include "engine/shades.h"
 #include "library/bricklibrary.h"
+#include "output/resultimage.h"
 #include "picture/sourcepicture.h"
 #include "picture/studgridsizing.h"
 
@@ -39,9 +41,13 @@ struct AppState {
     QString SourceFile;    // the current source picture
     QStringList StoredRecentPictures; // the ten Source_NN keys as read (empty entries kept)
     QStringList RecentPictures;       // those that exist, newest first
+    ColourShades shades;    // dark and light shade of every table colour
+    ResultFiles results;    // where result images go, and what was saved
+
     bool Activated = false;
     bool RunInProgress = false;
     bool MosaicReady = false;
+    bool UnattendedRun = false; // the stress run: no questions asked
 };
 
 } // namespace tegulor

@@ -1,0 +1,89 @@
+#include "app/startup.h"
+
+#include "app/appstate.h"
+#include "app/languagefile.h"
+#include "app/recentpicturelist.h"
+#include "app/settingsfile.h"
+#include "bricklink/bricklinkreader.h"
+#include "core/dialogs.h"
+#include "core/errorlog.h"
+#include "core/shippeddata.h"
+
+#include "app/tableloading.h"
+#include "library/emergencytable.h"
+
+#include <QFileInfo>
+
+namespace tegulor {
+
+void StartUp(AppState &state, Dialogs &dialogs)
+{
+    Q_UNUSED(dialogs);
+    // Step 2: the defaults set before the settings are read.
+    state.options.PriceUnity = 100;
+    state.options.CurrencyCode = QStringLiteral("EUR");
+    state.mosaic.RowHeightFactor = 1.0f;
+    state.options.CodecSetting = 100;
+    state.Activated = false;
+    state.RunInProgress = false;
+    state.MosaicReady = false;
+
+    // Step 4: the folders, then the installer's work, done by the program.
+    state.folders = AppFolders::resolve();
+    InstallShippedData(state.folders);
+
+    // Step 3: a new log list for this run, written to the desktop log file.
+    ErrorLog::instance().reset();
+    ErrorLog::instance().setFile(state.folders.logFile());
+
+    // Step 6.
+    if (!state.folders.createTempFolder())
+        WriteLog(LogCode::TempFolderFailed);
+
+    // Step 7: replaces any file of that name.
+    WriteEmergencyTable(state.folders.emergencyTableFile());
+
+    // Step 8. Without a settings file DataFile stays empty (Part 4.2); which
+    // table to load then is ours to choose. The original installer shipped a
+    // settings file naming the standard LEGO table, so a first start loads
+    // that table, and the emergency table only when it is missing (then the
+    // emergency warning of the first activation tells the user).
+    if (ReadSettings(state) == SettingsReadResult::Missing) {
+        const QString standard = state.folders.ColourTablesFolder + QLatin1Char('/')
+                               + QLatin1String(StandardTableFileName);
+        state.DataFile = QFileInfo(standard).isFile() ? standard
+                                                       : state.folders.emergencyTableFile();
+    }
+
+    // Step 9: the language of the settings (the menu is the window's).
+    LoadLanguage(state.texts,
+                 LanguageFilePath(state.folders.LanguagesFolder, state.options.LanguageName));
+
+    // Step 14: the recent pictures that still exist; the first is the source.
+    state.RecentPictures = RecentPictureList::existing(state.StoredRecentPictures);
+    state.SourceFile = state.RecentPictures.isEmpty() ? QString() : state.RecentPictures.first();
+}
+
+void FirstActivation(AppState &state, Dialogs &dialogs)
+{
+    if (state.Activated)
+        return;
+
+    // Step 2: the BrickLink data.
+    state.bricklink = ReadBrickLinkData(state.folders.CatalogueFolder);
+
+    // Step 3: the colour table.
+    LoadCurrentTable(state, dialogs);
+
+    // Step 4: the price keys again.
+    ReadPriceSettings(state);
+
+    // Step 13.
+    state.Activated = true;
+
+    // Step 16: the settings named no usable table.
+    if (state.DataFile == state.folders.emergencyTableFile())
+        dialogs.warn(state.texts.it(174) + QLatin1Char('\r') + state.texts.it(175));
+}
+
+} // namespace tegulor
