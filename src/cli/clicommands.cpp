@@ -6,6 +6,7 @@ namespace tegulor::cli {
 
 int RunMatch(const QStringList &arguments); // cmd_match.cpp
 int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
+int RunStress(const QStringList &arguments); // cmd_stress.cpp
 int RunTableInfo(const QStringList &arguments); // cmd_table_info.cpp
 int RunTableSort(const QStringList &arguments); // cmd_table_sort.cpp
 
@@ -14,6 +15,7 @@ const std::vector<CliCommand> &AllCommands()
     static const std::vector<CliCommand> commands = {
         {QStringLiteral("match"), QStringLiteral("Match a picture to a colour table; write the stud picture"), RunMatch},
         {QStringLiteral("mosaic"), QStringLiteral("Make a brick mosaic of a picture: result image, parts, cost, JSON report"), RunMosaic},
+        {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},
     };
