@@ -257,8 +257,11 @@ const CaptionEntry kCaptions[] = {
     {534, "TForm6", "Label9", ""},
     {535, "TForm4", "CreateCombos1", ""},
     {544, "TForm4", "Label1", ""},
-    // The File menu's "Save Gridart" shares the text of the Projects menu's.
+    // Controls of this program that share the text of another entry: the File
+    // menu's "Save Gridart" (the Projects menu's text) and the price-unity
+    // label of the preferences (the colour table editor's).
     {414, "TForm1", "SaveGridart1", ""},
+    {220, "TForm1", "UnityLbl", ""},
 };
 
 const HintEntry kHints[] = {

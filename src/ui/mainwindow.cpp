@@ -550,9 +550,16 @@ void MainWindow::sizeColourList(int clientHeight)
     const int h = std::max(0, ColourList::designedHeight(list->count(), list->lineHeight(), clientHeight,
                                                          ColourListReserve));
     list->setGeometry(0, 0, m_ui->ColorPanel->width(), h);
-    m_ui->Label18->move(4, h + 12);
-    m_ui->Label18->adjustSize();
-    m_ui->ColorUsedLbl->move(m_ui->Label18->x() + m_ui->Label18->width() + 4, h + 12);
+    // The label 12 pixels below the list, the count level with it; a long
+    // caption wraps rather than pushing the count out of the panel.
+    QLabel *label = m_ui->Label18;
+    QLabel *count = m_ui->ColorUsedLbl;
+    const int countWidth = std::max(36, count->fontMetrics().horizontalAdvance(count->text()) + 4);
+    const int natural = label->fontMetrics().horizontalAdvance(label->text()) + 4;
+    const int labelWidth = std::max(20, std::min(natural, m_ui->ColorPanel->width() - 12 - countWidth));
+    label->setWordWrap(true);
+    label->setGeometry(4, h + 12, labelWidth, label->heightForWidth(labelWidth));
+    count->setGeometry(4 + labelWidth + 4, h + 12, countWidth, label->fontMetrics().height());
 }
 
 void MainWindow::drawLibraryChart()

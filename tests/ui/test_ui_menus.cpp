@@ -165,3 +165,27 @@ TEST(UiMenus, StartMaximizedPlacesTheWindowInsideTheWorkArea)
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(f.state().options.ScreenSize);
 }
+
+TEST(UiMenus, RecentPicturesSubmenuListsTheExistingOnes)
+{
+    ProgramFixture f;
+    QString files;
+    for (int k = 1; k <= 10; ++k) {
+        const QString path = f.home().file(QStringLiteral("pictures/picture%1.png").arg(k));
+        if (k != 3 && k != 7)
+            WriteAll(path, QByteArray("x"));
+        files += QStringLiteral("Source_%1=%2\n").arg(k, 2, 10, QLatin1Char('0')).arg(path);
+    }
+    WriteSettingsFile(QStringLiteral("[Settings]\nAdminMode=1\n[Files]\n") + files);
+    f.start();
+    auto *menu = f.find<QMenu>(QStringLiteral("Openpicture1"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 8);
+    const int numbers[] = {1, 2, 4, 5, 6, 8, 9, 10};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(items.at(i)->text(), QStringLiteral("%1.  picture%2.png").arg(i + 1).arg(numbers[i]));
+        EXPECT_EQ(items.at(i)->isChecked(), i == 0);
+    }
+    EXPECT_TRUE(f.state().SourceFile.endsWith(QStringLiteral("picture1.png")));
+}
