@@ -1,5 +1,5 @@
 #pragma once
-// The currency list `CurBox` (Part 2.6): 169 entries "CODE - English name"
+// The currency list `CurBox`: 169 entries "CODE - English name"
 // in the documented order. The currency code is the first three characters
 // of the chosen entry.
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// Language files (Part 4.5): `LanguagesFolder` + "/" + `LanguageName` +
+// Language files: `LanguagesFolder` + "/" + `LanguageName` +
 // ".lan", an INI file with the sections "interface" (keys "1".."600") and
 // "hint" (keys "1".."250"), read into InterfaceTexts.
 #include "core/interfacetexts.h"

@@ -23,9 +23,9 @@ const QString kFiles = QStringLiteral("Files");
 // the options record and never a widget, the reader does the same here so a
 // damaged file cannot hand a run an impossible value. A list index outside its
 // list counts as unreadable and takes the key's default.
-constexpr int kResizeMethods = 4;  // Part 3.4
-constexpr int kFilterEffects = 44; // Part 3.3
-constexpr int kBaseplateRows = 6;  // the longest baseplate list (beads), Part 3.2
+constexpr int kResizeMethods = 4;  // resampling methods
+constexpr int kFilterEffects = 44; // photo filter effects
+constexpr int kBaseplateRows = 6;  // the longest baseplate list (beads)
 constexpr int kMetricItems = 2;    // "Inches", "Metric"
 
 int listIndex(const IniFile &ini, const QString &key, int defaultValue, int count)

@@ -1,5 +1,5 @@
 #pragma once
-// The settings file `BrickConfig.ini` (Part 4.2) at AppFolders::settingsFile():
+// The settings file `BrickConfig.ini` at AppFolders::settingsFile():
 // sections "Settings", "Directories" and "Files" read into and written from
 // the options record and the program-wide values of AppState. Keys this Part
 // does not write (the "Gridart" section, "BuilderMax", unknown keys, Files
@@ -23,7 +23,7 @@ enum class SettingsReadResult {
                 // and the table falls back as for missing tables
 };
 
-// Reads the file once at start (Part 4.1 step 8): every key into its field,
+// Reads the file once at start (while the main window is created, before the language): every key into its field,
 // then the swatch colour, the ten stored recent pictures and the choice of the
 // colour table (DataFile, else OldDataFile, else the emergency table).
 SettingsReadResult ReadSettings(AppState &state);
@@ -37,7 +37,7 @@ void ReadSettingsFrom(const IniFile &ini, AppState &state);
 // when the file is missing or could not be read.
 bool ReadPriceSettings(AppState &state);
 
-// Writes every key in the documented order (Part 4.2) into the existing file,
+// Writes every key in the documented order into the existing file,
 // or a new one, atomically. A failure is logged as "Config error E1" and
 // leaves the old file whole; returns false then.
 bool WriteSettings(const AppState &state);

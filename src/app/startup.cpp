@@ -43,7 +43,7 @@ void StartUp(AppState &state, Dialogs &dialogs)
     // Step 7: replaces any file of that name.
     WriteEmergencyTable(state.folders.emergencyTableFile());
 
-    // Step 8. Without a settings file DataFile stays empty (Part 4.2); which
+    // Step 8. Without a settings file DataFile stays empty; which
     // table to load then is ours to choose. The original installer shipped a
     // settings file naming the standard LEGO table, so a first start loads
     // that table, and the emergency table only when it is missing (then the

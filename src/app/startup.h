@@ -1,5 +1,5 @@
 #pragma once
-// Start-up without windows (Part 4.1): the steps of the main window's
+// Start-up without windows: the steps of the main window's
 // creation and first activation that are not widgets. The desktop program
 // calls StartUp while its main window is created and FirstActivation when it
 // is first activated, doing its own widget steps around them; the CLI calls

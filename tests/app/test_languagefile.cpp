@@ -1,4 +1,4 @@
-// Language files (Part 4.5): reading, the 41 blanks, the dialog texts, the
+// Language files: reading, the 41 blanks, the dialog texts, the
 // language list, and the shipped English and German files.
 #include "app/languagefile.h"
 #include "core/shippeddata.h"
@@ -16,8 +16,8 @@ using tegulor::test::WriteAll;
 
 namespace {
 
-// Every InterfaceText number that a Part of the specification names: the
-// caption tables of Part 4.5, the list entries (colour modes 20..26, sort
+// Every InterfaceText number the program uses: the
+// caption tables of the windows, the list entries (colour modes 20..26, sort
 // entries, resampling 186..189), the run-time dialog texts 130..154, the 41
 // blank-prefixed entries and every message, label and sheet text of the
 // other Parts.
@@ -45,8 +45,8 @@ const int kInterfaceNumbers[] = {
     503, 504, 505, 506, 507, 531, 532, 533, 534, 535, 544, 545, 546, 547, 548, 549, 550, 551,
 };
 
-// Every HintText number that a Part names (the hint table of Part 4.5 and the
-// new-table grid hints 202..205 of Part 1.6).
+// Every HintText number the program uses (the hints of the windows and the
+// new-table grid hints 202..205).
 const int kHintNumbers[] = {
     1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
     27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,

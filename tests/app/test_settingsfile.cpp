@@ -1,4 +1,4 @@
-// The settings file (Part 4.2): keys, forms, defaults, order, the table
+// The settings file: keys, forms, defaults, order, the table
 // fallback, the edge cases of the Part, and damaged files.
 #include "app/appstate.h"
 #include "app/currencies.h"
@@ -176,7 +176,7 @@ TEST_F(SettingsFile, UnityIntegerBecomesThePriceUnity)
 {
     writeSettings("[Settings]\r\nUnity=1000\r\nCurrency=168\r\nResizeMethod=2\r\n");
     ReadSettings(state);
-    state.options.ResizeBox = 0; // the language load resets the list (Part 4.5)
+    state.options.ResizeBox = 0; // the language load resets the list
     EXPECT_TRUE(ReadPriceSettings(state));
     EXPECT_EQ(state.options.PriceUnity, 1000);
     EXPECT_EQ(state.options.CurBox, 168);

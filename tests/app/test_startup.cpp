@@ -1,4 +1,4 @@
-// Start-up without windows (Part 4.1): the creation steps in order, the
+// Start-up without windows: the creation steps in order, the
 // recent list, the first activation and its emergency warning.
 #include "app/appstate.h"
 #include "app/recentpicturelist.h"
