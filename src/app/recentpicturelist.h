@@ -1,5 +1,5 @@
 #pragma once
-// The recent-picture list (Parts 3.1, 4.1): up to ten picture paths, newest
+// The recent-picture list: up to ten picture paths, newest
 // first, shown under File > "Open picture" as "%d.  %s". The list is held in
 // AppState::RecentPictures; these helpers keep its rules in one place.
 #include <QString>

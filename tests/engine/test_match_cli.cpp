@@ -1,39 +1,22 @@
 // 'tegulor-cli match' end to end: the stud picture written, the grid size and
 // the number of colours printed, bad arguments refused.
+#include "support/clirun.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using tegulor::test::CliRun;
 
 CliRun runCli(const QStringList &arguments, const QString &home)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TEGULOR_HOME"), home);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TEGULOR_BINARY_DIR "/src/cli/tegulor-cli"), QStringList{QStringLiteral("match")} + arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return tegulor::test::RunCli(QStringList{QStringLiteral("match")} + arguments, home);
 }
 
 int distinctColours(const QImage &image)
@@ -55,7 +38,7 @@ TEST(MatchCommand, WritesTheStudPictureAndReportsGridAndColours)
     const QString out = home.filePath(QStringLiteral("studs.png"));
     const CliRun run = runCli({astronaut, QStringLiteral("--studs"), QStringLiteral("48"), QStringLiteral("-o"), out},
                               home.path());
-    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    ASSERT_EQ(run.code, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("Grid: 48 x 48 studs"))) << qPrintable(run.out);
     const QImage studs(out);
     ASSERT_EQ(studs.size(), QSize(48, 48));
@@ -75,7 +58,7 @@ TEST(MatchCommand, VerticalSizeModeAndCartoonOptions)
                                QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--cartoon"),
                                QStringLiteral("3"), QStringLiteral("-o"), out},
                               home.path());
-    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    ASSERT_EQ(run.code, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("Grid: 40 x 30 studs"))) << qPrintable(run.out);
     const QImage studs(out);
     EXPECT_EQ(studs.size(), QSize(40, 30));
@@ -88,11 +71,11 @@ TEST(MatchCommand, RefusesBadArgumentsAndUnreadablePictures)
 {
     QTemporaryDir home;
     const QString out = home.filePath(QStringLiteral("studs.png"));
-    EXPECT_EQ(runCli({astronaut, QStringLiteral("--mode"), QStringLiteral("7"), QStringLiteral("-o"), out}, home.path()).exitCode, 2);
-    EXPECT_EQ(runCli({astronaut, QStringLiteral("--studs"), QStringLiteral("5"), QStringLiteral("-o"), out}, home.path()).exitCode, 2);
-    EXPECT_EQ(runCli({astronaut}, home.path()).exitCode, 2);
-    EXPECT_EQ(runCli({home.filePath(QStringLiteral("missing.png")), QStringLiteral("-o"), out}, home.path()).exitCode, 1);
+    EXPECT_EQ(runCli({astronaut, QStringLiteral("--mode"), QStringLiteral("7"), QStringLiteral("-o"), out}, home.path()).code, 2);
+    EXPECT_EQ(runCli({astronaut, QStringLiteral("--studs"), QStringLiteral("5"), QStringLiteral("-o"), out}, home.path()).code, 2);
+    EXPECT_EQ(runCli({astronaut}, home.path()).code, 2);
+    EXPECT_EQ(runCli({home.filePath(QStringLiteral("missing.png")), QStringLiteral("-o"), out}, home.path()).code, 1);
     EXPECT_EQ(runCli({tegulor::test::TestData(QStringLiteral("pictures/truncated.jpg")), QStringLiteral("-o"), out},
-                     home.path()).exitCode, 1);
+                     home.path()).code, 1);
     EXPECT_FALSE(QFile::exists(out));
 }

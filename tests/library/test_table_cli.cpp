@@ -1,11 +1,10 @@
 // tegulor-cli table info and table sort, run as a user runs them.
 #include "librarytestutil.h"
+#include "support/clirun.h"
 #include "support/testhome.h"
 
 #include "core/shippeddata.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace tegulor;
@@ -13,26 +12,9 @@ using namespace tegulor::test;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 CliRun cli(const ScopedHome &home, const QStringList &arguments)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TEGULOR_HOME"), home.path());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TEGULOR_BINARY_DIR "/src/cli/tegulor-cli"), arguments);
-    CliRun r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunCli(arguments, home.path());
 }
 
 QString table(const char *name)
