@@ -98,6 +98,8 @@ int DesktopProgram::run()
         m_dialogs = m_unattended.get();
     }
     show();
+    if (!m_startPicture.isEmpty())
+        m_main->openStartPicture(m_startPicture);
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
         QTimer::singleShot(parser.value(delay).toInt(), m_main, [this, file]() {

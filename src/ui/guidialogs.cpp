@@ -55,8 +55,9 @@ QString GuiDialogs::qtFilter(const QString &filter)
         const QString description = parts.at(i).trimmed();
         QString pattern = parts.at(i + 1).trimmed();
         pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns inside the parentheses, separated by blanks.
         if (description.contains(QLatin1Char('(')))
-            out << description;
+            out << QString(description).replace(QLatin1Char(';'), QLatin1Char(' '));
         else
             out << description + QStringLiteral(" (") + pattern + QLatin1Char(')');
     }

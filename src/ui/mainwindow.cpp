@@ -22,8 +22,10 @@
 #include "ui/imageview.h"
 #include "ui/languagetables.h"
 #include "ui/menutable.h"
+#include "ui/mosaiccommands.h"
 #include "ui/optionbindings.h"
 #include "ui/optionpanels.h"
+#include "ui/picturecommands.h"
 #include "ui/prefspanelwidget.h"
 #include "ui/skins.h"
 #include "ui/startupnotice.h"
@@ -48,6 +50,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+#include <utility>
 #include <ctime>
 
 namespace tegulor::ui {
@@ -108,8 +111,7 @@ constexpr ButtonRow kButtons[] = {
 const QSet<QString> &MainWindow::pendingHandlers()
 {
     static const QSet<QString> pending{
-        QStringLiteral("OpenOldPicture"),      QStringLiteral("OpenNewPicture"),
-        QStringLiteral("SaveFinalMosaic"),     QStringLiteral("PrintMosaic"),
+        QStringLiteral("PrintMosaic"),
         QStringLiteral("SaveAsXLSX"),          QStringLiteral("PrintSpecial"),
         QStringLiteral("GridartSavePainting"), QStringLiteral("OpenVideoFile"),
         QStringLiteral("OpenProject"),         QStringLiteral("SaveAsProject"),
@@ -119,8 +121,7 @@ const QSet<QString> &MainWindow::pendingHandlers()
         QStringLiteral("OpenAsCsv"),           QStringLiteral("ShowBricklinkColorTable"),
         QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
         QStringLiteral("ShowStandardPalette"), QStringLiteral("ShowAnalysisForm"),
-        QStringLiteral("CreateMosaic"),        QStringLiteral("ShowWebUpdate"),
-        QStringLiteral("ShowBuilder"),         QStringLiteral("ShowCostForm"),
+        QStringLiteral("ShowWebUpdate"),       QStringLiteral("ShowBuilder"),
         QStringLiteral("ShowPictureLibrary"),
     };
     return pending;
@@ -145,7 +146,10 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_ui->Label22->installEventFilter(this);
 
     registerPanels();
+    m_pictures = new PictureCommands(*this);
+    m_mosaic = new MosaicCommands(*this);
     connectCommands();
+    m_pictures->connectControls();
 
     // The bar's own values.
     auto *statusBindings = new OptionBindings(this);
@@ -318,7 +322,8 @@ void MainWindow::updateCommandStates()
         const QString name = QString::fromLatin1(row.button);
         if (auto *button = findChild<QAbstractButton *>(name))
             button->setEnabled(!pending.contains(QString::fromLatin1(row.handler))
-                               && (!afterRun.contains(name) || m_state.MosaicReady));
+                               && (!afterRun.contains(name)
+                                   || (m_state.MosaicReady && m_mosaic && m_mosaic->enabledByRun(name))));
     }
     // "Create mosaic" also waits for a colour table.
     m_ui->MosaicBtn->setEnabled(!pending.contains(QStringLiteral("CreateMosaic"))
@@ -345,6 +350,9 @@ void MainWindow::FormCreate()
     applyLanguage();
     applySkin(m_state.options.SkinIndex);
     fillRecentPictureMenu();
+    // The first recent picture; one that cannot be read is only logged.
+    if (!m_state.SourceFile.isEmpty())
+        m_pictures->loadPicture(m_state.SourceFile, false);
     action("Startmaximized1")->setChecked(m_state.options.ScreenSize);
 
     ShowDateTime();
@@ -417,6 +425,8 @@ void MainWindow::FormActivate()
     addTrace(QStringLiteral("Activated"));
 
     deferred.flush();
+    if (!m_startPicture.isEmpty())
+        m_pictures->openNewPicture(std::exchange(m_startPicture, QString()));
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -802,6 +812,8 @@ void MainWindow::ZoomToFit()
 {
     const int fit = static_cast<int>(std::nearbyint(m_ui->Img_R->fitZoom()));
     m_ui->Img_R->setZoom(fit);
+    // The bar only shows the zoom; a fit beyond its range must not be clamped.
+    const QSignalBlocker blocker(m_ui->ZoomBar);
     m_ui->ZoomBar->setValue(std::clamp(fit, m_ui->ZoomBar->minimum(), m_ui->ZoomBar->maximum()));
 }
 
@@ -900,8 +912,8 @@ void MainWindow::setSavedSpreadsheet(const QString &folder, const QString &fileN
 
 void MainWindow::ShowMosaicResult()
 {
-    if (!m_savedMosaic.isEmpty() && QFileInfo::exists(m_savedMosaic))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_savedMosaic));
+    if (!m_savedMosaic.isEmpty())
+        m_pictures->showSavedMosaic();
 }
 
 void MainWindow::ShowSpreadsheetResult()
@@ -971,12 +983,46 @@ void MainWindow::ExitClick()
     QCoreApplication::quit();
 }
 
+// --- Picture, mosaic and results ---------------------------------------------------
+
+void MainWindow::OpenNewPicture()
+{
+    m_pictures->openNewPicture();
+}
+
+void MainWindow::OpenOldPicture()
+{
+    if (auto *item = qobject_cast<QAction *>(sender()))
+        m_pictures->openOldPicture(item->property("recentIndex").toInt());
+}
+
+void MainWindow::openStartPicture(const QString &file)
+{
+    if (activated())
+        m_pictures->openNewPicture(file);
+    else
+        m_startPicture = file;
+}
+
+void MainWindow::SaveFinalMosaic()
+{
+    m_pictures->saveFinalMosaic();
+}
+
+void MainWindow::CreateMosaic()
+{
+    m_mosaic->createOrCancel();
+}
+
+void MainWindow::ShowCostForm()
+{
+    const QObject *from = sender();
+    m_mosaic->showCostForm(from && from->objectName() == QLatin1String("CostBtn"));
+}
+
 // --- Commands of features that are not built yet -----------------------------------
 // Each stays disabled (pendingHandlers) until its feature arrives.
 
-void MainWindow::OpenOldPicture() {}
-void MainWindow::OpenNewPicture() {}
-void MainWindow::SaveFinalMosaic() {}
 void MainWindow::PrintMosaic() {}
 void MainWindow::SaveAsXLSX() {}
 void MainWindow::PrintSpecial() {}
@@ -995,7 +1041,6 @@ void MainWindow::ExportWantedList() {}
 void MainWindow::ShowBricklinkPanel() {}
 void MainWindow::ShowStandardPalette() {}
 void MainWindow::ShowAnalysisForm() {}
-void MainWindow::CreateMosaic() {}
 void MainWindow::ShowWebUpdate() {}
 
 } // namespace tegulor::ui

@@ -33,8 +33,10 @@ class Dialogs;
 
 namespace tegulor::ui {
 
+class MosaicCommands;
 class OptionBindings;
 class OptionPanels;
+class PictureCommands;
 class StartupNotice;
 
 class MainWindow : public QMainWindow {
@@ -111,6 +113,13 @@ public:
     // stay disabled. A feature that lands removes its handler from this set.
     static const QSet<QString> &pendingHandlers();
 
+    // The picture and sizing commands, the create-mosaic run and its results.
+    PictureCommands &pictures() { return *m_pictures; }
+    MosaicCommands &mosaicCommands() { return *m_mosaic; }
+    // A picture named on the command line: opened like File > "New picture"
+    // once the window has been activated.
+    void openStartPicture(const QString &file);
+
     // Closing the window: floating windows closed, settings written.
     void FormClose();
     bool settingsWritten() const { return m_settingsWritten; }
@@ -149,6 +158,7 @@ public Q_SLOTS:
     void ChangeData();
     void SetScreenSize();
     void CreateMosaic();
+    void ShowCostForm();
     void ShowWebUpdate();
     void AboutUs();
     void ShowHelp();
@@ -172,6 +182,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class PictureCommands;
+    friend class MosaicCommands;
+
     void FormCreate();
     void registerPanels();
     void connectCommands();
@@ -193,6 +206,9 @@ private:
     Dialogs &m_dialogs;
     std::unique_ptr<Ui::TForm1> m_ui;
     OptionPanels *m_panels = nullptr;
+    PictureCommands *m_pictures = nullptr;
+    MosaicCommands *m_mosaic = nullptr;
+    QString m_startPicture;
     std::vector<OptionBindings *> m_bindings;
     GuiProgress m_progress;
     QTimer *m_dateTimer = nullptr;
