@@ -8,6 +8,8 @@
 #include "engine/colourmatching.h"
 #include "library/bricklibrary.h"
 
+#include "support/colourtables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,23 +21,8 @@ using namespace tegulor;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-BrickLibrary makeTable(const std::vector<Rgb> &colours, const std::vector<bool> &ticked = {})
-{
-    BrickLibrary library;
-    library.resize(1, static_cast<int>(colours.size()));
-    library.shapes[0].Width = library.shapes[0].Height = 1;
-    for (size_t c = 0; c < colours.size(); ++c) {
-        library.colours[c].setRgb(colours[c].r, colours[c].g, colours[c].b);
-        library.colours[c].Active = true;
-        library.colours[c].Ticked = ticked.empty() ? true : static_cast<bool>(ticked[c]);
-    }
-    library.buildShapeBySize();
-    return library;
-}
+using tegulor::test::makeTable;
+using tegulor::test::Rgb;
 
 // Random table: components from a coarse set, so that equal distances (and
 // even equal colours) are common; about a quarter unticked.

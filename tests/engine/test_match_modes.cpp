@@ -13,6 +13,8 @@
 #include "library/bricklibrary.h"
 #include "support/testhome.h"
 
+#include "support/colourtables.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -26,23 +28,8 @@ using namespace tegulor;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-BrickLibrary makeTable(const std::vector<Rgb> &colours, const std::vector<bool> &ticked = {})
-{
-    BrickLibrary library;
-    library.resize(1, static_cast<int>(colours.size()));
-    library.shapes[0].Width = library.shapes[0].Height = 1;
-    for (size_t c = 0; c < colours.size(); ++c) {
-        library.colours[c].setRgb(colours[c].r, colours[c].g, colours[c].b);
-        library.colours[c].Active = true;
-        library.colours[c].Ticked = ticked.empty() ? true : static_cast<bool>(ticked[c]);
-    }
-    library.buildShapeBySize();
-    return library;
-}
+using tegulor::test::makeTable;
+using tegulor::test::Rgb;
 
 QImage greyPicture(const std::vector<std::vector<int>> &rows)
 {
