@@ -18,19 +18,6 @@ int fail(const char *command, const QString &text, int code = 1)
     return code;
 }
 
-const char *kindWord(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Information:
-        return "Information";
-    case MessageKind::Warning:
-        return "Warning";
-    case MessageKind::Error:
-        return "Error";
-    }
-    return "";
-}
-
 // A message as shown: its carriage returns become line breaks, continuation
 // lines indented under the first.
 QString shownText(const QString &text, const QString &indent)
@@ -46,7 +33,7 @@ QString shownText(const QString &text, const QString &indent)
 void PrintTableMessages(std::FILE *out, const RecordingDialogs &dialogs, size_t from, int questionsFrom)
 {
     for (size_t i = from; i < dialogs.messages.size(); ++i) {
-        const char *word = kindWord(dialogs.messages[i].kind);
+        const char *word = MessageKindName(dialogs.messages[i].kind);
         std::fprintf(out, "  %s: %s\n", word,
                      qUtf8Printable(shownText(dialogs.messages[i].text, QString(qsizetype(std::strlen(word)) + 4, QLatin1Char(' ')))));
     }

@@ -11,6 +11,9 @@ namespace tegulor {
 
 enum class MessageKind { Information, Warning, Error };
 
+// "Information", "Warning" or "Error", for text output.
+const char *MessageKindName(MessageKind kind);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

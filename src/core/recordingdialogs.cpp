@@ -4,26 +4,12 @@
 
 namespace tegulor {
 
-namespace {
-const char *kindName(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Information:
-        return "Information";
-    case MessageKind::Warning:
-        return "Warning";
-    case MessageKind::Error:
-        return "Error";
-    }
-    return "";
-}
-} // namespace
 
 void RecordingDialogs::message(MessageKind kind, const QString &text)
 {
     messages.push_back({kind, text});
     if (m_echo)
-        std::fprintf(stderr, "%s: %s\n", kindName(kind), qUtf8Printable(text));
+        std::fprintf(stderr, "%s: %s\n", MessageKindName(kind), qUtf8Printable(text));
 }
 
 bool RecordingDialogs::askYesNo(const QString &text)
