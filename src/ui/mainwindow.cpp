@@ -116,7 +116,6 @@ const QSet<QString> &MainWindow::pendingHandlers()
         QStringLiteral("GridartSavePainting"), QStringLiteral("OpenVideoFile"),
         QStringLiteral("OpenProject"),         QStringLiteral("SaveAsProject"),
         QStringLiteral("GridartSaveProject"),  QStringLiteral("GridartOpenProject"),
-        QStringLiteral("SaveTable"),
         QStringLiteral("OpenColorsInterface"), QStringLiteral("ConvertToCsv"),
         QStringLiteral("OpenAsCsv"),           QStringLiteral("ShowBricklinkColorTable"),
         QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
@@ -619,6 +618,23 @@ void MainWindow::OpenTable()
     runLibraryType();
 }
 
+// "Save table as ...": the current table written with the writer of its kind
+// under a new name, which becomes the current table. A failed write is
+// logged by the writer and leaves the current table as it was.
+void MainWindow::SaveTable()
+{
+    QString path = m_dialogs.chooseSaveFile(QStringLiteral("Save file"), m_state.folders.ColourTablesFolder,
+                                            QStringLiteral("Colour tables (*.xml)|*.xml"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xml");
+    if (!WriteCurrentTable(m_state, path))
+        return;
+    m_state.OldDataFile = m_state.DataFile;
+    m_state.DataFile = path;
+}
+
 void MainWindow::applyLibraryKind()
 {
     const BrickLibrary &lib = m_state.library;
@@ -1032,7 +1048,6 @@ void MainWindow::OpenProject() {}
 void MainWindow::SaveAsProject() {}
 void MainWindow::GridartSaveProject() {}
 void MainWindow::GridartOpenProject() {}
-void MainWindow::SaveTable() {}
 void MainWindow::OpenColorsInterface() {}
 void MainWindow::ConvertToCsv() {}
 void MainWindow::OpenAsCsv() {}
