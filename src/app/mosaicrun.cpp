@@ -321,9 +321,12 @@ MosaicRunResult MosaicRun::run()
         m_hooks.runStarted();
     m_state.RunInProgress = true;
 
+    const double horSize = options.HorSize;
     m_state.TypeLabel = TellLibraryKind(library, m_state.bricklink, options, m_state.texts, m_dialogs);
-    if (m_state.Activated) {
-        // The kind may have made the width even: let the sizes follow.
+    if (m_state.Activated && options.HorSize != horSize) {
+        // The kind made the width even: let the grid follow. Otherwise the
+        // grid stands as it is (after a DUPLO run the size box shows the
+        // halved width while the grid holds the drawn one).
         SizingContext sizing = m_state.sizingContext();
         SizeChange(sizing, SizeSender::HorSize);
     }

@@ -185,6 +185,11 @@ TEST(MosaicRun, DuploTableRunsOnHalfTheGridAndExpandsBack)
                 EXPECT_EQ(grid.at(x, y).ExtentX % 2, 0);
             }
     EXPECT_EQ(CheckPlacement(state.mosaic, state.library), QStringList());
+
+    // A second run starts from the drawn grid again, not from the halved size box.
+    ASSERT_EQ(CreateMosaic(state, s.session.dialogs, progress).outcome, MosaicRunOutcome::Finished);
+    EXPECT_EQ(state.mosaic.GridWidth, 48);
+    EXPECT_EQ(state.mosaic.GridHeight, 36);
 }
 
 TEST(MosaicRun, DuploTransparentStudsStayTransparentOnceExpanded)
