@@ -55,6 +55,7 @@ private:
     void brickRun();
     void drawCharts();
     void newTableBranch();
+    double outputMegabytes() const;
 
     AppState &m_state;
     Dialogs &m_dialogs;
@@ -153,16 +154,24 @@ void MosaicRun::finishMosaic()
         if (!written.isEmpty())
             m_result.writtenFiles << written;
     }
-    const double megabytes = OutputMegabytesFor(m_state.mosaic.StudPixels, m_state.mosaic.GridWidth,
-                                                m_state.mosaic.GridHeight);
+    const double megabytes = outputMegabytes();
     m_result.builderEnabled = m_state.options.BuilderMax > m_state.mosaic.UsedColourCount * megabytes;
     m_result.amountCostEnabled = true;
 }
 
+// The size estimate the size handlers keep (what the size panel shows);
+// worked out from the grid when no handler has run yet.
+double MosaicRun::outputMegabytes() const
+{
+    if (m_state.sizing.OutputMegabytes > 0)
+        return m_state.sizing.OutputMegabytes;
+    return OutputMegabytesFor(m_state.mosaic.StudPixels, m_state.mosaic.GridWidth,
+                              m_state.mosaic.GridHeight);
+}
+
 void MosaicRun::drawCharts()
 {
-    const double megabytes = OutputMegabytesFor(m_state.mosaic.StudPixels, m_state.mosaic.GridWidth,
-                                                m_state.mosaic.GridHeight);
+    const double megabytes = outputMegabytes();
     m_result.thresholdText =
         ThresholdText(m_state.texts, EnabledColourCount(m_state.library), megabytes);
 }
@@ -234,8 +243,7 @@ void MosaicRun::duploRun()
                 if (!written.isEmpty())
                     m_result.writtenFiles << written;
             }
-            const double megabytes =
-                OutputMegabytesFor(mosaic.StudPixels, mosaic.GridWidth, mosaic.GridHeight);
+            const double megabytes = outputMegabytes();
             m_result.builderEnabled = mosaic.UsedColourCount * megabytes < 1000;
             m_result.amountCostEnabled = true;
             if (library.KindName == QLatin1String("Lego"))

@@ -6,6 +6,7 @@
 #include "app/settingsfile.h"
 #include "app/startup.h"
 #include "app/tableloading.h"
+#include "core/textformat.h"
 #include "core/dialogs.h"
 #include "core/errorlog.h"
 #include "core/shippeddata.h"
@@ -494,6 +495,17 @@ void MainWindow::translateWindows()
     for (const QPointer<QWidget> &w : m_secondary) {
         if (w)
             ApplyCaptions(m_state.texts, w);
+    }
+}
+
+void MainWindow::prepareBuilderWindow()
+{
+    for (const QPointer<QWidget> &w : m_secondary) {
+        if (!w || w->objectName() != QLatin1String("TForm3"))
+            continue;
+        ApplyCaptions(m_state.texts, w);
+        w->setWindowTitle(Format("Tegulor - %s [%s]",
+                                 {m_state.texts.it(270), QFileInfo(m_state.source.File).fileName()}));
     }
 }
 

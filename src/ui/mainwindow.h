@@ -69,6 +69,9 @@ public:
     void applyLanguage();
     // Captions of TForm2 .. TForm6 (TranslateWindows).
     void translateWindows();
+    // PrepareBuilderWindow: the builder (TForm3) translated again and titled
+    // "Tegulor - <text 270> [<picture file>]" for the run about to start.
+    void prepareBuilderWindow();
     // Hints of all six windows (SetHints).
     void setHints();
     // Chooses language item k (from 0) of the Language menu.

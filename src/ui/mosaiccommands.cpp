@@ -54,6 +54,7 @@ void MosaicCommands::createOrCancel()
     hooks.runStarted = [this] { runStarted(); };
     hooks.showPicture = [this](const QImage &picture) { showPicture(picture); };
     hooks.runFinished = [this] { runFinished(); };
+    hooks.prepareBuilder = [this] { m_window.prepareBuilderWindow(); };
     const MosaicRunResult result = CreateMosaic(m_state, m_dialogs, m_window.progress(), hooks);
     afterRun(result);
 }

@@ -196,6 +196,14 @@ TEST_F(MosaicFixture, RunFromTheButtonShowsTheMosaicAndItsCost)
     EXPECT_EQ(view->zoom(), std::round(view->fitZoom()));
     EXPECT_EQ(mosaicButton()->text(), f.state().texts.it(1));
     EXPECT_FALSE(f.find<QProgressBar>(QStringLiteral("ProgGauge"))->isVisible());
+    // The builder window was titled for this run.
+    QWidget *builder = nullptr;
+    for (QWidget *w : f.program().windows())
+        if (w->objectName() == QLatin1String("TForm3"))
+            builder = w;
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->windowTitle(), QStringLiteral("Tegulor - %1 [%2]")
+                                          .arg(f.state().texts.it(270), QFileInfo(picture).fileName()));
 
     const QString est = f.find<QLabel>(QStringLiteral("EstLbl"))->text();
     EXPECT_EQ(est, result.costLabel);
