@@ -191,9 +191,7 @@ void MosaicRun::brickRun()
             ColourLimitSteps steps;
             steps.layout = [this] { layOut(false); };
             steps.rematch = [this] { prepareAndMatch(); };
-            m_state.mosaic.ColourLimitIterating = true;
             LimitColours(m_state.mosaic, library, options, steps, m_progress);
-            m_state.mosaic.ColourLimitIterating = false;
         }
         if (active())
             finishMosaic();

@@ -79,6 +79,13 @@ void HeadlessSession::setGridSize(int studs, int vertical)
         state.options.VerSize = vertical;
         SizeChange(ctx, SizeSender::VerSize);
     }
+    // Tables of even-sized bricks need an even number of columns.
+    if (state.library.IsTwoPlus && state.mosaic.GridWidth % 2 != 0) {
+        state.options.HorSize += 1;
+        if (vertical <= 0)
+            state.options.CBAutoSize = true;
+        SizeChange(ctx, SizeSender::HorSize);
+    }
     SizeEditExit(ctx);
 }
 

@@ -25,21 +25,10 @@ def run(args, home):
     return subprocess.run([cli] + args, capture_output=True, env=env, timeout=300)
 
 
-def table_costs(path):
-    """(shape ID, colour number) -> cost, as the table file lists them."""
-    costs = {}
-    root = ET.parse(path).getroot()
-    bricks = next(c for c in root if c.tag.lower() == "bricks")
-    for stone in bricks:
-        shape_id = list(stone.attrib.values())[0]
-        for colour in stone:
-            values = list(colour)
-            costs[(shape_id, int(colour.attrib["number"]))] = int(values[3].text)
-    return costs
-
-
-def shape_sizes(path):
-    sizes = {}
+def read_table(path):
+    """The table file's own shape sizes (ID -> (width, height)) and costs
+    ((shape ID, colour number) -> cost)."""
+    sizes, costs = {}, {}
     root = ET.parse(path).getroot()
     bricks = next(c for c in root if c.tag.lower() == "bricks")
     for stone in bricks:
@@ -47,7 +36,8 @@ def shape_sizes(path):
         for colour in stone:
             values = list(colour)
             sizes[shape_id] = (int(values[1].text), int(values[2].text))
-    return sizes
+            costs[(shape_id, int(colour.attrib["number"]))] = int(values[3].text)
+    return sizes, costs
 
 
 schema = json.load(open(schema_path))
@@ -74,7 +64,7 @@ with tempfile.TemporaryDirectory() as home:
         placed[(min(ex, ey), max(ex, ey), colour)] = placed.get((min(ex, ey), max(ex, ey), colour), 0) + 1
     check(all(v == 1 for row in cover for v in row), "anchors do not cover every stud exactly once")
 
-    sizes = shape_sizes(report["table"]["path"])
+    sizes, costs = read_table(report["table"]["path"])
     counted = {}
     for entry in report["counts"]:
         w, h = sizes[entry["shapeId"]]
@@ -82,7 +72,6 @@ with tempfile.TemporaryDirectory() as home:
         counted[key] = counted.get(key, 0) + entry["count"]
     check(counted == placed, "counts differ from the anchors")
 
-    costs = table_costs(report["table"]["path"])
     expected = sum(costs[(e["shapeId"], e["colourNumber"])] * e["count"] for e in report["counts"])
     check(report["totalCost"]["units"] == expected,
           "total cost %s, the table's costs give %s" % (report["totalCost"]["units"], expected))
