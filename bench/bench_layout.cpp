@@ -5,9 +5,9 @@
 // Usage: bench_layout [grid] [colours]
 #include "core/interfacetexts.h"
 #include "core/progress.h"
-#include "engine/layoutdispatcher.h"
+#include "engine/layout/layoutdispatcher.h"
 #include "engine/mosaicoperations.h"
-#include "engine/placementcheck.h"
+#include "engine/layout/placementcheck.h"
 #include "library/bricklibrary.h"
 
 #include <QElapsedTimer>

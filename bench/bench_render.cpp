@@ -3,10 +3,10 @@
 // Usage: bench_render [grid] [studPixels] [temporary folder]
 #include "core/options.h"
 #include "core/progress.h"
-#include "engine/flatdrawing.h"
+#include "engine/render/flatdrawing.h"
 #include "engine/mosaicstate.h"
-#include "engine/studdrawing.h"
-#include "engine/studpictures.h"
+#include "engine/render/studdrawing.h"
+#include "engine/render/studpictures.h"
 #include "library/bricklibrary.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "core/interfacetexts.h"
 #include "core/options.h"
 #include "engine/mosaicstate.h"
-#include "engine/shades.h"
+#include "engine/render/shades.h"
 #include "library/bricklibrary.h"
 #include "output/resultimage.h"
 #include "picture/sourcepicture.h"

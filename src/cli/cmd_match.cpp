@@ -7,7 +7,7 @@
 #include "core/atomicfile.h"
 #include "core/errorlog.h"
 #include "engine/mosaicoperations.h"
-#include "engine/preparedmatching.h"
+#include "engine/matching/preparedmatching.h"
 #include "picture/preparepicture.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "cli/mosaicoptions.h"
 #include "core/atomicfile.h"
 #include "core/textformat.h"
-#include "engine/placementcheck.h"
+#include "engine/layout/placementcheck.h"
 #include "output/mosaicreport.h"
 
 #include <QCommandLineParser>

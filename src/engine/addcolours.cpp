@@ -5,7 +5,7 @@
 #include "core/options.h"
 #include "core/shellsortpairs.h"
 #include "core/textformat.h"
-#include "engine/colourreduction.h"
+#include "engine/matching/colourreduction.h"
 #include "library/datasetwriter.h"
 #include "library/xmltextbuilder.h"
 

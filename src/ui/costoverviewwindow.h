@@ -5,7 +5,7 @@
 // names reading upwards, a vertically scrolling table of colour rows, and
 // optional guideline bands. Each opening builds a new window; it stays on
 // top of the main window without blocking it and frees itself when closed.
-#include "engine/costoverview.h"
+#include "app/costoverview.h"
 
 #include <QWidget>
 

@@ -10,7 +10,7 @@
 #include "core/dialogs.h"
 #include "core/errorlog.h"
 #include "core/shippeddata.h"
-#include "engine/colourcharts.h"
+#include "app/colourcharts.h"
 #include "picture/studgridsizing.h"
 #include "library/libraryedits.h"
 #include "ui/aboutbox.h"

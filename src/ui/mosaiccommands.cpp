@@ -2,9 +2,9 @@
 
 #include "app/appstate.h"
 #include "core/dialogs.h"
-#include "engine/costoverview.h"
+#include "app/costoverview.h"
 #include "engine/mosaicoperations.h"
-#include "engine/resultview.h"
+#include "app/resultview.h"
 #include "ui/colourlist.h"
 #include "ui/costoverviewwindow.h"
 #include "ui/imageview.h"

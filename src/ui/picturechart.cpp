@@ -1,8 +1,8 @@
 #include "ui/picturechart.h"
 
 #include "core/rounding.h"
-#include "engine/colourcharts.h"
-#include "engine/rasterhelpers.h"
+#include "app/colourcharts.h"
+#include "engine/render/rasterhelpers.h"
 
 namespace tegulor::ui {
 

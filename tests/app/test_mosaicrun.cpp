@@ -1,7 +1,7 @@
 #include "app/mosaicrun.h"
 #include "cli/headlesssession.h"
 #include "core/shippeddata.h"
-#include "engine/placementcheck.h"
+#include "engine/layout/placementcheck.h"
 #include "output/mosaicreport.h"
 #include "support/testhome.h"
 

@@ -8,7 +8,7 @@
 #include "core/errorlog.h"
 #include "core/options.h"
 #include "engine/addcolours.h"
-#include "engine/colourreduction.h"
+#include "engine/matching/colourreduction.h"
 #include "library/datasetcheck.h"
 
 #include <QDir>

@@ -7,13 +7,13 @@
 #include "core/errorlog.h"
 #include "core/interfacetexts.h"
 #include "core/recordingdialogs.h"
-#include "engine/brickfitter.h"
-#include "engine/cleartransparent.h"
+#include "engine/layout/brickfitter.h"
+#include "engine/layout/cleartransparent.h"
 #include "engine/costlabel.h"
-#include "engine/duplolayout.h"
-#include "engine/layoutdispatcher.h"
-#include "engine/placementcheck.h"
-#include "engine/walllayout.h"
+#include "engine/layout/duplolayout.h"
+#include "engine/layout/layoutdispatcher.h"
+#include "engine/layout/placementcheck.h"
+#include "engine/layout/walllayout.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // conditions per colour, and how the counts move.
 #include "test_layout_support.h"
 
-#include "engine/brickmerging.h"
-#include "engine/placementcheck.h"
+#include "engine/layout/brickmerging.h"
+#include "engine/layout/placementcheck.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // for brick.
 #include "test_layout_support.h"
 
-#include "engine/brickfitter.h"
-#include "engine/brickmerging.h"
-#include "engine/cleartransparent.h"
-#include "engine/layoutdispatcher.h"
-#include "engine/placementcheck.h"
-#include "engine/singlesfill.h"
-#include "engine/walllayout.h"
+#include "engine/layout/brickfitter.h"
+#include "engine/layout/brickmerging.h"
+#include "engine/layout/cleartransparent.h"
+#include "engine/layout/layoutdispatcher.h"
+#include "engine/layout/placementcheck.h"
+#include "engine/layout/singlesfill.h"
+#include "engine/layout/walllayout.h"
 
 #include <gtest/gtest.h>
 

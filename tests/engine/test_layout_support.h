@@ -3,7 +3,7 @@
 // rows of letters: 'A' is colour 0, 'B' colour 1, ...; '.' is a stud whose
 // pixel matches no colour (opaque black).
 #include "core/progress.h"
-#include "engine/layoutcontext.h"
+#include "engine/layout/layoutcontext.h"
 #include "engine/mosaicoperations.h"
 #include "engine/mosaicstate.h"
 #include "library/bricklibrary.h"

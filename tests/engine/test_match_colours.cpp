@@ -5,7 +5,7 @@
 #include "core/progress.h"
 #include "core/rounding.h"
 #include "core/shellsortpairs.h"
-#include "engine/colourmatching.h"
+#include "engine/matching/colourmatching.h"
 #include "library/bricklibrary.h"
 
 #include "support/colourtables.h"

@@ -2,7 +2,7 @@
 // position 1: checked on every small array over a few values (all tie
 // patterns) and on many random arrays of table sizes full of ties.
 #include "core/shellsortpairs.h"
-#include "engine/shellsortwinner.h"
+#include "engine/matching/shellsortwinner.h"
 
 #include <gtest/gtest.h>
 

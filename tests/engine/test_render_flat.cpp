@@ -2,9 +2,9 @@
 // shades and beads.
 #include "core/options.h"
 #include "core/progress.h"
-#include "engine/flatdrawing.h"
+#include "engine/render/flatdrawing.h"
 #include "engine/mosaicstate.h"
-#include "engine/shades.h"
+#include "engine/render/shades.h"
 #include "library/bricklibrary.h"
 
 #include <gtest/gtest.h>

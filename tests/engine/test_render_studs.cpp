@@ -4,10 +4,10 @@
 #include "core/errorlog.h"
 #include "core/options.h"
 #include "core/progress.h"
-#include "engine/flatdrawing.h"
+#include "engine/render/flatdrawing.h"
 #include "engine/mosaicstate.h"
-#include "engine/studdrawing.h"
-#include "engine/studpictures.h"
+#include "engine/render/studdrawing.h"
+#include "engine/render/studpictures.h"
 #include "library/bricklibrary.h"
 #include "support/testhome.h"
 

@@ -3,7 +3,7 @@
 // below it, and the chart of the ticked colours.
 #include "uitestsupport.h"
 
-#include "engine/colourcharts.h"
+#include "app/colourcharts.h"
 #include "ui/colourlist.h"
 #include "ui/colourlistdelegate.h"
 
