@@ -189,6 +189,57 @@ struct Reference {
         return out;
     }
 
+    // Which of the usable shapes runs past the end of a row with r studs left
+    // when shapes are picked uniformly one after the other.
+    static std::vector<double> rowEndChances(const BrickLibrary &lib, const std::vector<int> &usable, int r)
+    {
+        const size_t n = usable.size();
+        std::vector<std::vector<double>> p(r + 1, std::vector<double>(n, 0.0));
+        for (int left = 1; left <= r; ++left)
+            for (size_t j = 0; j < n; ++j) {
+                const int len = lib.shapes[usable[j]].Height;
+                if (len >= left)
+                    p[left][j] += 1.0 / n;
+                else
+                    for (size_t k = 0; k < n; ++k)
+                        p[left][k] += p[left - len][k] / n;
+            }
+        return p[r];
+    }
+
+    // How far past a stud r studs ahead the picks first reach or pass it.
+    static std::vector<double> landingChances(const BrickLibrary &lib, const std::vector<int> &usable, int r)
+    {
+        const size_t n = usable.size();
+        int longest = 1;
+        for (int s : usable)
+            longest = std::max(longest, lib.shapes[s].Height);
+        std::vector<std::vector<double>> p(r + 1, std::vector<double>(longest, 0.0));
+        for (int left = 1; left <= r; ++left)
+            for (size_t j = 0; j < n; ++j) {
+                const int len = lib.shapes[usable[j]].Height;
+                if (len >= left)
+                    p[left][len - left] += 1.0 / n;
+                else
+                    for (int o = 0; o < longest; ++o)
+                        p[left][o] += p[left - len][o] / n;
+            }
+        return p[r];
+    }
+
+    int drawPiece(const std::vector<double> &chances)
+    {
+        std::vector<double> cumulative(chances.size());
+        double sum = 0;
+        for (size_t k = 0; k < chances.size(); ++k)
+            cumulative[k] = sum += chances[k];
+        const double u = random.unit() * cumulative.back();
+        for (size_t k = 0; k + 1 < cumulative.size(); ++k)
+            if (u < cumulative[k])
+                return static_cast<int>(k);
+        return static_cast<int>(cumulative.size()) - 1;
+    }
+
     void randomPieces(std::vector<int> &pic, std::vector<int> &mask, int colour, int single)
     {
         std::vector<int> usable, narrow;
@@ -217,6 +268,22 @@ struct Reference {
                     break;
                 int a = 1;
                 for (int f = p; f < pw;) {
+                    int next = f;
+                    while (next < pw && (pic[d * pw + next] != colour || mask[d * pw + next]))
+                        ++next;
+                    if (next == pw) {
+                        // No free stud of the colour left in the row: the piece
+                        // that runs past its end is drawn at once.
+                        if (!last)
+                            a = lib.shapes[usable[drawPiece(rowEndChances(lib, usable, pw - f))]].Width;
+                        break;
+                    }
+                    if (next > f && !last) {
+                        // Picks before the next free stud of the colour place
+                        // nothing: land where they first reach or pass it.
+                        f = next + drawPiece(landingChances(lib, usable, next - f));
+                        continue;
+                    }
                     const auto &list = last ? narrow : usable;
                     const int s = list[random.below(static_cast<int>(list.size()))];
                     a = lib.shapes[s].Width;
@@ -376,6 +443,43 @@ TEST(MinisteckLayout, RandomRunsKeepEveryInvariantAndMatchTheTranscription)
     EXPECT_EQ(runs, 60);
     EXPECT_GT(lPieces, 0); // the fixtures really exercise the joins
     EXPECT_GT(bars, 0);
+}
+
+TEST(MinisteckLayout, RowEndChancesAreThoseOfPickingPieceByPiece)
+{
+    // The piece that runs past a row's end and the place where the picks pass
+    // a stud ahead, drawn at once, must come up as often as when the shapes
+    // are picked one after the other.
+    BrickLibrary library = ministeckTable(1);
+    const std::vector<int> usable = {S1x1, S1x2, S1x3, S2x2};
+    std::mt19937 rng(1);
+    for (const int r : {1, 2, 3, 7, 40}) {
+        const std::vector<double> chances = Reference::rowEndChances(library, usable, r);
+        std::vector<int> seen(usable.size(), 0);
+        constexpr int trials = 200000;
+        for (int t = 0; t < trials; ++t) {
+            int left = r;
+            size_t k = 0;
+            while (left > 0) {
+                k = rng() % usable.size();
+                left -= library.shapes[usable[k]].Height;
+            }
+            ++seen[k];
+        }
+        for (size_t k = 0; k < usable.size(); ++k)
+            EXPECT_NEAR(double(seen[k]) / trials, chances[k], 0.005) << "r " << r << " piece " << k;
+        // Where the picks first reach or pass a stud r studs ahead.
+        const std::vector<double> landing = Reference::landingChances(library, usable, r);
+        std::vector<int> landed(landing.size(), 0);
+        for (int t = 0; t < trials; ++t) {
+            int left = r;
+            while (left > 0)
+                left -= library.shapes[usable[rng() % usable.size()]].Height;
+            ++landed[-left];
+        }
+        for (size_t o = 0; o < landing.size(); ++o)
+            EXPECT_NEAR(double(landed[o]) / trials, landing[o], 0.005) << "r " << r << " beyond " << o;
+    }
 }
 
 TEST(MinisteckLayout, SameSeedSameLayoutOtherSeedOtherLayout)

@@ -138,6 +138,7 @@ void MinisteckLayout::RandomPieces(int colour)
     }
     if (m_candidates.empty())
         return; // nothing to throw: the singles pass covers the colour
+    prepareRowEnds(colour);
     for (int p = 0; p < 4; ++p)
         pass(colour, p, p % 2 == 1);
 }
@@ -158,26 +159,136 @@ bool MinisteckLayout::fits(int colour, bool turned, int f, int d, int width, int
     return true;
 }
 
+void MinisteckLayout::prepareRowEnds(int colour)
+{
+    const auto runStarts = [](const std::vector<StudRun> &runs, int rows) {
+        std::vector<int> start(rows + 1, static_cast<int>(runs.size()));
+        for (int i = static_cast<int>(runs.size()) - 1; i >= 0; --i)
+            start[runs[i].row] = i;
+        for (int r = rows - 1; r >= 0; --r)
+            start[r] = std::min(start[r], start[r + 1]);
+        return start;
+    };
+    m_rowRunStart = runStarts(m_index.rowRuns(colour), m_height);
+    m_turnedRunStart = runStarts(m_index.turnedRuns(colour), m_width);
+
+    const int n = static_cast<int>(m_candidates.size());
+    const int longest = std::max(m_width, m_height);
+    m_longest = 1;
+    for (const Candidate &c : m_candidates)
+        m_longest = std::max(m_longest, c.length);
+
+    // end(r, k): the chance that candidate k is the piece that runs past the
+    // row's end with r studs left: picked now with a length of at least r,
+    // or picked after a shorter piece j with r - length(j) studs left.
+    // land(r, o): the chance that the picks first reach or pass a stud r
+    // studs ahead o studs beyond it, by the same reasoning.
+    const size_t size = static_cast<size_t>(longest + 1) * n;
+    const size_t jumpSize = static_cast<size_t>(longest + 1) * m_longest;
+    std::vector<double> end(size, 0.0);
+    std::vector<double> land(jumpSize, 0.0);
+    m_rowEnd.assign(size, 0.0);
+    m_jump.assign(jumpSize, 0.0);
+    for (int r = 1; r <= longest; ++r) {
+        double *endRow = end.data() + static_cast<size_t>(r) * n;
+        double *landRow = land.data() + static_cast<size_t>(r) * m_longest;
+        for (int j = 0; j < n; ++j) {
+            const int length = m_candidates[j].length;
+            if (length >= r) {
+                endRow[j] += 1.0 / n;
+                landRow[length - r] += 1.0 / n;
+                continue;
+            }
+            const double *endRest = end.data() + static_cast<size_t>(r - length) * n;
+            for (int k = 0; k < n; ++k)
+                endRow[k] += endRest[k] / n;
+            const double *landRest = land.data() + static_cast<size_t>(r - length) * m_longest;
+            for (int o = 0; o < m_longest; ++o)
+                landRow[o] += landRest[o] / n;
+        }
+        double sum = 0;
+        for (int k = 0; k < n; ++k)
+            m_rowEnd[static_cast<size_t>(r) * n + k] = sum += endRow[k];
+        sum = 0;
+        for (int o = 0; o < m_longest; ++o)
+            m_jump[static_cast<size_t>(r) * m_longest + o] = sum += landRow[o];
+    }
+}
+
+int MinisteckLayout::overshoot(int distance)
+{
+    const double *cumulative = m_jump.data() + static_cast<size_t>(distance) * m_longest;
+    const double u = m_random.unit() * cumulative[m_longest - 1];
+    for (int o = 0; o < m_longest - 1; ++o)
+        if (u < cumulative[o])
+            return o;
+    return m_longest - 1;
+}
+
+int MinisteckLayout::rowEndPiece(int remaining)
+{
+    const int n = static_cast<int>(m_candidates.size());
+    const double *cumulative = m_rowEnd.data() + static_cast<size_t>(remaining) * n;
+    const double u = m_random.unit() * cumulative[n - 1];
+    for (int k = 0; k < n - 1; ++k)
+        if (u < cumulative[k])
+            return k;
+    return n - 1;
+}
+
 void MinisteckLayout::pass(int colour, int p, bool turned)
 {
     const int along = turned ? m_height : m_width; // the pass picture's width
     const int rows = turned ? m_width : m_height;  // and height
+    const int stride = turned ? m_height : m_width;
+    const int *marks = turned ? m_turned.data() : m_index.ownerRow(0);
+    const std::vector<StudRun> &runs = turned ? m_index.turnedRuns(colour) : m_index.rowRuns(colour);
+    const std::vector<int> &runStart = turned ? m_turnedRunStart : m_rowRunStart;
     const int count = static_cast<int>(m_candidates.size());
     const int lastCount = static_cast<int>(m_lastRowPieces.size());
-    int d = 0;
-    while (d < rows) {
+    for (int d = 0; d < rows;) {
         const bool lastRow = d == rows - 1;
         if (lastRow && lastCount == 0)
-            break; // no piece one stud wide is offered: the last row stays for the singles
-        int step = 1;
+            return; // no piece one stud wide is offered: the last row stays for the singles
+        const int *row = marks + static_cast<size_t>(d) * stride;
+        int run = runStart[d];
+        const int runEnd = runStart[d + 1];
         int f = p;
+        int step = 1;
         while (f < along) {
+            // The next free stud of the colour at f or after: a pick that
+            // starts anywhere else places nothing.
+            int next = along;
+            for (; run < runEnd; ++run) {
+                for (int k = std::max(f, runs[run].start); k < runs[run].end; ++k)
+                    if (row[k] == colour) {
+                        next = k;
+                        break;
+                    }
+                if (next < along)
+                    break;
+            }
+            if (next == along) {
+                // The rest of the row's picks only decide the step, drawn at once.
+                if (!lastRow)
+                    step = m_candidates[rowEndPiece(along - f)].width;
+                break;
+            }
+            if (next > f) {
+                // Go to where the picks first reach or pass that stud (in the
+                // last row, whose picks are one stud wide, pick by pick).
+                if (lastRow)
+                    f += m_lastRowPieces[m_random.below(lastCount)].length;
+                else
+                    f = next + overshoot(next - f);
+                continue;
+            }
             const Candidate &piece = lastRow ? m_lastRowPieces[m_random.below(lastCount)]
                                              : m_candidates[m_random.below(count)];
-            step = piece.width;
             if (f + piece.length <= along && fits(colour, turned, f, d, piece.width, piece.length))
                 place(colour, piece, turned, f, d);
             f += piece.length;
+            step = piece.width;
         }
         d += step;
     }
@@ -246,10 +357,21 @@ void MinisteckLayout::sortSingles()
 {
     if (m_singlesSorted)
         return;
-    // The joins scan column by column (x outer, y inner).
-    std::sort(m_singles.begin(), m_singles.end(), [](QPoint a, QPoint b) {
-        return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
-    });
+    // The joins scan column by column (x outer, y inner): a stable counting
+    // sort by row, then by column.
+    const auto byKey = [this](int buckets, auto key) {
+        std::vector<int> start(buckets + 1, 0);
+        for (const QPoint &p : m_singles)
+            ++start[key(p) + 1];
+        for (int b = 0; b < buckets; ++b)
+            start[b + 1] += start[b];
+        std::vector<QPoint> sorted(m_singles.size());
+        for (const QPoint &p : m_singles)
+            sorted[start[key(p)]++] = p;
+        m_singles.swap(sorted);
+    };
+    byKey(m_height, [](QPoint p) { return p.y(); });
+    byKey(m_width, [](QPoint p) { return p.x(); });
     m_singlesSorted = true;
 }
 

@@ -83,6 +83,9 @@ private:
     };
 
     void beginColour(int colour);
+    void prepareRowEnds(int colour);
+    int rowEndPiece(int remaining);
+    int overshoot(int distance);
     void pass(int colour, int p, bool turned);
     bool fits(int colour, bool turned, int f, int d, int width, int length);
     void place(int colour, const Candidate &piece, bool turned, int f, int d);
@@ -113,6 +116,19 @@ private:
     bool m_singlesSorted = true;
     std::vector<Candidate> m_candidates;    // pieces the random passes may pick
     std::vector<Candidate> m_lastRowPieces; // of them, those one stud wide
+    // Where each row's runs of the colour begin in the StudIndex's run lists
+    // (rows and turned rows; one entry more than rows).
+    std::vector<int> m_rowRunStart;
+    std::vector<int> m_turnedRunStart;
+    // Picks that start before the next stud of the colour cannot place a
+    // piece; they are passed over at once. The chance of landing o studs
+    // past that stud when it is r studs ahead, cumulative: [r * m_longest + o].
+    std::vector<double> m_jump;
+    int m_longest = 1; // the longest candidate
+    // Once nothing more can be placed in a row, the picks left only decide
+    // the row step, the width of the piece that runs past the row's end. Its
+    // chances for r studs left, per candidate, cumulative: [r * n + k].
+    std::vector<double> m_rowEnd;
 };
 
 // The whole layout (called by the layout dispatcher for Ministeck tables):

@@ -52,6 +52,9 @@ public:
         return static_cast<int>((x * static_cast<std::uint64_t>(n)) >> 32);
     }
 
+    // Uniform in [0, 1).
+    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+
 private:
     static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
