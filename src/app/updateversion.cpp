@@ -1,5 +1,7 @@
 #include "app/updateversion.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace tegulor {
