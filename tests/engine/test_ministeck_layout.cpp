@@ -156,10 +156,15 @@ std::string checkPlacement(const MosaicState &state, const BrickLibrary &library
     return {};
 }
 
+// The layout step as a run calls it: settings in, outcome back through the
+// context.
 MinisteckOutcome lay(MosaicState &state, BrickLibrary &library, MinisteckSettings settings, Progress &progress)
 {
     LayoutContext ctx(library, state, progress);
-    return LayMinisteck(ctx, settings, counts(state, library));
+    MinisteckRun run{settings, {}};
+    ctx.Ministeck = &run;
+    EXPECT_EQ(LayMinisteck(ctx), run.outcome.finished);
+    return run.outcome;
 }
 
 // A plain transcription: picture and mask really turned for passes 1 and 3,

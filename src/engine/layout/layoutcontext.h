@@ -11,6 +11,8 @@
 
 namespace tegulor {
 
+struct MinisteckRun; // engine/layout/ministecklayout.h
+
 struct LayoutHooks {
     // Replaces the fitting when SizeUpdateLock is set (a project is being
     // opened). Empty: RestoreStoredPlacement.
@@ -34,6 +36,10 @@ struct LayoutContext {
     // Transparency in use: W x H, one pixel per stud, black (RGB 0) where the
     // stud is transparent. Null when no transparency is in use.
     const QImage *TransparencyMask = nullptr;
+
+    // The Ministeck layout's options, and what it counted; null: options off,
+    // seeded from the clock, nothing drawn, nothing handed back.
+    MinisteckRun *Ministeck = nullptr;
 
     LayoutHooks hooks;
 };

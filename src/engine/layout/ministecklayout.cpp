@@ -514,4 +514,17 @@ MinisteckOutcome LayMinisteck(LayoutContext &ctx, const MinisteckSettings &setti
     return outcome;
 }
 
+bool LayMinisteck(LayoutContext &ctx)
+{
+    const std::vector<int> counts = StudColourCounts(ctx.state.StudPicture, ctx.library, ctx.progress);
+    if (!ctx.progress.active())
+        return false;
+    if (!ctx.Ministeck) {
+        const MinisteckSettings defaults;
+        return LayMinisteck(ctx, defaults, counts).finished;
+    }
+    ctx.Ministeck->outcome = LayMinisteck(ctx, ctx.Ministeck->settings, counts);
+    return ctx.Ministeck->outcome.finished;
+}
+
 } // namespace tegulor

@@ -131,11 +131,23 @@ private:
     std::vector<double> m_rowEnd;
 };
 
+// What a run hands the Ministeck layout through LayoutContext::Ministeck,
+// and what it gets back.
+struct MinisteckRun {
+    MinisteckSettings settings;
+    MinisteckOutcome outcome;
+};
+
 // The whole layout (called by the layout dispatcher for Ministeck tables):
 // every colour with studs in table order, RandomPieces (twice with CBMiniOpt
 // or CBMini1x1), FillMinisteckSingles, the joins the options ask for; then
 // the stud pass hook (L cells get studs too) and CountSetsAndStrips.
 MinisteckOutcome LayMinisteck(LayoutContext &ctx, const MinisteckSettings &settings,
                               const std::vector<int> &studColourCounts);
+
+// The layout step for a Ministeck table: counts the studs per colour, lays
+// the pieces with the settings of ctx.Ministeck and leaves the outcome there.
+// Returns false when the run was cancelled.
+bool LayMinisteck(LayoutContext &ctx);
 
 } // namespace tegulor
