@@ -12,6 +12,10 @@ int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
 int RunStress(const QStringList &arguments); // cmd_stress.cpp
 int RunTableInfo(const QStringList &arguments); // cmd_table_info.cpp
 int RunTableSort(const QStringList &arguments); // cmd_table_sort.cpp
+int RunTableToCsv(const QStringList &arguments); // cmd_table_csv.cpp
+int RunTableFromCsv(const QStringList &arguments); // cmd_table_csv.cpp
+int RunTableEdit(const QStringList &arguments); // cmd_table_edit.cpp
+int RunTableNew(const QStringList &arguments); // cmd_table_new.cpp
 
 const std::vector<CliCommand> &AllCommands()
 {
@@ -24,6 +28,10 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},
+        {QStringLiteral("table to-csv"), QStringLiteral("Write a colour table as CSV for a spreadsheet"), RunTableToCsv},
+        {QStringLiteral("table from-csv"), QStringLiteral("Write a colour table again from its edited CSV"), RunTableFromCsv},
+        {QStringLiteral("table edit"), QStringLiteral("Switch colours and shapes off, set costs and amounts, save"), RunTableEdit},
+        {QStringLiteral("table new"), QStringLiteral("Write a new colour table from a grid of colours and brick sizes"), RunTableNew},
     };
     return commands;
 }
