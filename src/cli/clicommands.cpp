@@ -4,6 +4,11 @@
 
 namespace tegulor::cli {
 
+int RunBrickLinkInfo(const QStringList &arguments); // cmd_bricklink.cpp
+int RunBrickLinkInstall(const QStringList &arguments); // cmd_bricklink.cpp
+int RunBrickLinkMatrix(const QStringList &arguments); // cmd_bricklink.cpp
+int RunBrickLinkReprice(const QStringList &arguments); // cmd_bricklink.cpp
+int RunBrickLinkTable(const QStringList &arguments); // cmd_bricklink.cpp
 int RunGridartEdit(const QStringList &arguments); // cmd_gridart.cpp
 int RunGridartGenerate(const QStringList &arguments); // cmd_gridart.cpp
 int RunGridartOpen(const QStringList &arguments); // cmd_gridart.cpp
@@ -20,6 +25,11 @@ int RunTableNew(const QStringList &arguments); // cmd_table_new.cpp
 const std::vector<CliCommand> &AllCommands()
 {
     static const std::vector<CliCommand> commands = {
+        {QStringLiteral("bricklink info"), QStringLiteral("Status and record counts of the BrickLink data files"), RunBrickLinkInfo},
+        {QStringLiteral("bricklink install"), QStringLiteral("Install BrickLink data files from a folder or ZIP archive"), RunBrickLinkInstall},
+        {QStringLiteral("bricklink matrix"), QStringLiteral("Write the part x colour price matrix as CSV"), RunBrickLinkMatrix},
+        {QStringLiteral("bricklink reprice"), QStringLiteral("Bring a colour table's prices up to date from BrickLink prices"), RunBrickLinkReprice},
+        {QStringLiteral("bricklink table"), QStringLiteral("Make a colour table from picked BrickLink parts and colours"), RunBrickLinkTable},
         {QStringLiteral("gridart generate"), QStringLiteral("Generate a seeded Gridart painting; write it as BMP and as a project"), RunGridartGenerate},
         {QStringLiteral("gridart open"), QStringLiteral("Draw a Gridart project's painting as BMP"), RunGridartOpen},
         {QStringLiteral("gridart edit"), QStringLiteral("Apply recolour, cut, merge, undo and quota edits to a Gridart project"), RunGridartEdit},
