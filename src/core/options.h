@@ -7,6 +7,8 @@
 // Each subsystem keeps its fields in its own block below; defaults are the
 // controls' designed defaults.
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace tegulor {
 
@@ -89,6 +91,11 @@ struct Options {
     bool CBMini1x1 = false;            // " Minimize use of 1x1"
     bool CBMiniLshap = true;           // " Use L-shapes"
     bool CBMiniOpt = true;             // " Optmize for cost"
+    QString SetPrice = QStringLiteral("0.15");   // price of one set, as typed
+    QString StripPrice = QStringLiteral("0.15"); // price of one strip, as typed
+    // Seed of the random Ministeck layout (tegulor-cli --seed), so that a
+    // layout can be repeated; none: seeded from the clock (not stored).
+    std::optional<std::uint64_t> RandomSeed;
 
     // --- Blueprints ---
     bool RBTypeA = true;               // PDF save type " 1"
