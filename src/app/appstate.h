@@ -48,6 +48,13 @@ struct AppState {
     bool RunInProgress = false;
     bool MosaicReady = false;
     bool UnattendedRun = false; // the stress run: no questions asked
+
+    // The source analysis' result for a mosaic built from it: while
+    // UseAnalysisResult is set, a run takes this stud picture and colour grid
+    // in place of its own matching (when their size is the grid's).
+    bool UseAnalysisResult = false;
+    QImage AnalysisResultPicture;
+    Grid<int> AnalysisResultGrid;
 };
 
 } // namespace tegulor

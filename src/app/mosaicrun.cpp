@@ -83,6 +83,13 @@ bool MosaicRun::prepareAndMatch()
     m_progress.start(std::max(1, mosaic.GridHeight), QStringLiteral("Matching"));
     MatchPreparedPicture(picture, m_state.options, m_state.library, mosaic, m_state.folders.TempFolder,
                          m_progress);
+    // A mosaic built from the source analysis takes its result (with the
+    // user's changes) in place of this matching.
+    if (m_state.UseAnalysisResult && m_state.AnalysisResultGrid.width() == mosaic.GridWidth
+        && m_state.AnalysisResultGrid.height() == mosaic.GridHeight) {
+        mosaic.MosaicGrid = m_state.AnalysisResultGrid;
+        mosaic.StudPicture = m_state.AnalysisResultPicture.convertToFormat(QImage::Format_ARGB32);
+    }
     show(mosaic.StudPicture);
     prepareTransparency();
     return active();

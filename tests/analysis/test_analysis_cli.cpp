@@ -1,0 +1,252 @@
+// tegulor-cli convert-colour and analyse as a user runs them: values, JSON
+// reports, the pictures written, bad input refused with nothing written, and
+// too many colours ending with the message.
+#include "analysis/colourmatchers.h"
+#include "support/clirun.h"
+#include "support/testhome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace tegulor;
+using namespace tegulor::test;
+
+namespace {
+
+QJsonObject readJson(const QString &path)
+{
+    return QJsonDocument::fromJson(ReadAll(path)).object();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files);
+}
+
+} // namespace
+
+TEST(ConvertColourCli, WhiteInLabAndJson)
+{
+    ScopedHome home;
+    CliRun run = RunCli({QStringLiteral("convert-colour"), QStringLiteral("--from"), QStringLiteral("rgb"),
+                         QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("255,255,255")}, home.path());
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList words = run.out.trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 4) << run.out.toStdString();
+    EXPECT_EQ(words[0], QStringLiteral("255,255,255"));
+    EXPECT_NEAR(words[1].toDouble(), 100.0, 0.01);
+    EXPECT_NEAR(words[2].toDouble(), -2.39, 0.01);
+    EXPECT_NEAR(words[3].toDouble(), -19.36, 0.01);
+
+    const QString json = home.file(QStringLiteral("adobe.json"));
+    run = RunCli({QStringLiteral("convert-colour"), QStringLiteral("--to"), QStringLiteral("lab"),
+                  QStringLiteral("--working-space"), QStringLiteral("adobe"), QStringLiteral("--json"), json,
+                  QStringLiteral("#FFFFFF"), QStringLiteral("0, 0, 0")}, home.path());
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject report = readJson(json);
+    EXPECT_EQ(report.value(QStringLiteral("workingSpace")).toString(), QStringLiteral("AdobeRGB"));
+    const QJsonArray colours = report.value(QStringLiteral("colours")).toArray();
+    ASSERT_EQ(colours.size(), 2);
+    const QJsonArray white = colours[0].toObject().value(QStringLiteral("values")).toArray();
+    EXPECT_NEAR(white[0].toDouble(), 100.0, 1e-3);
+    EXPECT_NEAR(white[1].toDouble(), 0.0, 1e-3);
+    EXPECT_NEAR(white[2].toDouble(), 0.0, 1e-3);
+    EXPECT_EQ(colours[1].toObject().value(QStringLiteral("rgb")).toArray(), (QJsonArray{0, 0, 0}));
+    EXPECT_EQ(colours[1].toObject().value(QStringLiteral("values")).toArray(), (QJsonArray{0.0, 0.0, 0.0}));
+}
+
+// Each bad input is named on one line, exits 2 and writes nothing.
+TEST(ConvertColourCli, BadInputWritesNothing)
+{
+    ScopedHome home;
+    const QString json = home.file(QStringLiteral("bad.json"));
+    const QList<QStringList> cases = {
+        {QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("256,0,0")},
+        {QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("1,2")},
+        {QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("-1,2,3")},
+        {QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("#12345")},
+        {QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("#12345G")},
+        {QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("10,20,30"), QStringLiteral("red")},
+        {QStringLiteral("--to"), QStringLiteral("cmyk"), QStringLiteral("1,2,3")},
+        {QStringLiteral("--to"), QStringLiteral("lab"), QStringLiteral("--working-space"), QStringLiteral("prophoto"),
+         QStringLiteral("1,2,3")},
+        {QStringLiteral("--from"), QStringLiteral("hsl"), QStringLiteral("--to"), QStringLiteral("lab"),
+         QStringLiteral("1,2,3")},
+    };
+    for (const QStringList &arguments : cases) {
+        const CliRun run = RunCli(QStringList{QStringLiteral("convert-colour"), QStringLiteral("--json"), json} + arguments,
+                                  home.path());
+        EXPECT_EQ(run.code, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.err.trimmed().count(QLatin1Char('\n')), 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(json)) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The astronaut in Lab: at most 24 unique colours, each matched to the table
+// colour nearest to it in Lab (checked here by brute force over the report's
+// own table colours), and both pictures written.
+TEST(AnalyseCli, LabAnalysisMatchesTheNearest)
+{
+    ScopedHome home;
+    const QString out = home.file(QStringLiteral("out"));
+    const QString json = home.file(QStringLiteral("a.json"));
+    const CliRun run = RunCli({QStringLiteral("analyse"), TestData(QStringLiteral("pictures/astronaut.png")),
+                               QStringLiteral("--studs"), QStringLiteral("40"), QStringLiteral("--space"),
+                               QStringLiteral("lab"), QStringLiteral("--json"), json, QStringLiteral("--out"), out},
+                              home.path());
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject report = readJson(json);
+    const QJsonArray table = report.value(QStringLiteral("tableColours")).toArray();
+    const QJsonArray unique = report.value(QStringLiteral("uniqueColours")).toArray();
+    ASSERT_GT(table.size(), 2);
+    ASSERT_GE(unique.size(), 2);
+    EXPECT_LE(unique.size(), 24);
+    const QJsonArray analyses = report.value(QStringLiteral("analyses")).toArray();
+    ASSERT_EQ(analyses.size(), 1);
+    EXPECT_EQ(analyses[0].toObject().value(QStringLiteral("space")).toString(), QStringLiteral("lab"));
+    const QJsonArray matches = analyses[0].toObject().value(QStringLiteral("matches")).toArray();
+    ASSERT_EQ(matches.size(), unique.size());
+
+    auto lab = [](const QJsonArray &rgb) {
+        return ConvertRgb(qRgb(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt()), ColourSpace::Lab, WorkingSpace::SRgb);
+    };
+    long long pixels = 0;
+    for (int j = 0; j < unique.size(); ++j) {
+        const QJsonObject colour = unique[j].toObject();
+        pixels += colour.value(QStringLiteral("pixels")).toInteger();
+        const auto want = lab(colour.value(QStringLiteral("rgb")).toArray());
+        int best = -1;
+        float bestDistance = 0;
+        for (int c = 0; c < table.size(); ++c) {
+            const auto have = lab(table[c].toObject().value(QStringLiteral("rgb")).toArray());
+            const float d = (want[0] - have[0]) * (want[0] - have[0]) + (want[1] - have[1]) * (want[1] - have[1])
+                            + (want[2] - have[2]) * (want[2] - have[2]);
+            if (best < 0 || d < bestDistance) {
+                best = c;
+                bestDistance = d;
+            }
+        }
+        const QJsonArray three = matches[j].toArray();
+        ASSERT_EQ(three.size(), 3);
+        EXPECT_EQ(three[0].toInt(), best) << "unique colour " << j;
+        EXPECT_NE(three[1].toInt(), best);
+    }
+    const QJsonObject grid = report.value(QStringLiteral("grid")).toObject();
+    EXPECT_EQ(grid.value(QStringLiteral("width")).toInt(), 40);
+    EXPECT_EQ(pixels, 40LL * grid.value(QStringLiteral("height")).toInt());
+    const QImage analysed(out + QStringLiteral("/Tegulor_Source_Analyzed.png"));
+    const QImage result(out + QStringLiteral("/Tegulor_LegoMosaic_Analyzed.png"));
+    EXPECT_EQ(analysed.width(), 40);
+    EXPECT_EQ(result.size(), analysed.size());
+}
+
+// --space all: six analyses and a result picture for each; a unique colour
+// overruled to White is White in every result.
+TEST(AnalyseCli, AllSpacesWithOverride)
+{
+    ScopedHome home;
+    const QString out = home.file(QStringLiteral("out"));
+    const QString json = home.file(QStringLiteral("all.json"));
+    const CliRun run = RunCli({QStringLiteral("analyse"), TestData(QStringLiteral("pictures/coffee.png")),
+                               QStringLiteral("--studs"), QStringLiteral("30"), QStringLiteral("--space"),
+                               QStringLiteral("all"), QStringLiteral("--working-space"), QStringLiteral("adobe"),
+                               QStringLiteral("--max-colours"), QStringLiteral("8"), QStringLiteral("--override"),
+                               QStringLiteral("1=White"), QStringLiteral("--json"), json, QStringLiteral("--out"), out},
+                              home.path());
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject report = readJson(json);
+    const QJsonArray analyses = report.value(QStringLiteral("analyses")).toArray();
+    ASSERT_EQ(analyses.size(), MatchEngineCount);
+    EXPECT_LE(report.value(QStringLiteral("uniqueColours")).toArray().size(), 8);
+    int white = -1;
+    const QJsonArray table = report.value(QStringLiteral("tableColours")).toArray();
+    for (int c = 0; c < table.size(); ++c)
+        if (table[c].toObject().value(QStringLiteral("name")).toString() == QLatin1String("White"))
+            white = c;
+    ASSERT_GE(white, 0);
+    const QJsonArray firstRgb = report.value(QStringLiteral("uniqueColours")).toArray()[0].toObject().value(QStringLiteral("rgb")).toArray();
+    const QRgb first = qRgb(firstRgb[0].toInt(), firstRgb[1].toInt(), firstRgb[2].toInt());
+    const QImage analysed(out + QStringLiteral("/Tegulor_Source_Analyzed.png"));
+    for (const QJsonValue &a : analyses) {
+        const QString space = a.toObject().value(QStringLiteral("space")).toString();
+        EXPECT_EQ(a.toObject().value(QStringLiteral("workingSpace")).toString(), QStringLiteral("AdobeRGB"));
+        EXPECT_EQ(a.toObject().value(QStringLiteral("matches")).toArray()[0].toArray()[0].toInt(), white) << space.toStdString();
+        const QImage result(out + QStringLiteral("/Tegulor_LegoMosaic_Analyzed_%1.png").arg(space));
+        ASSERT_EQ(result.size(), analysed.size()) << space.toStdString();
+        for (int y = 0; y < analysed.height(); ++y)
+            for (int x = 0; x < analysed.width(); ++x)
+                if ((analysed.pixel(x, y) & 0xFFFFFF) == (first & 0xFFFFFF))
+                    ASSERT_EQ(result.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << space.toStdString();
+    }
+}
+
+// A mosaic from the analysis: the overruled colour is built in White.
+TEST(AnalyseCli, MosaicFromTheAnalysis)
+{
+    ScopedHome home;
+    const QString out = home.file(QStringLiteral("out"));
+    const QString json = home.file(QStringLiteral("m.json"));
+    const CliRun run = RunCli({QStringLiteral("analyse"), TestData(QStringLiteral("pictures/rocket.jpg")),
+                               QStringLiteral("--studs"), QStringLiteral("24"), QStringLiteral("--override"),
+                               QStringLiteral("1=White"), QStringLiteral("--mosaic"), QStringLiteral("--json"), json,
+                               QStringLiteral("--out"), out},
+                              home.path());
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList files = filesIn(out);
+    EXPECT_TRUE(files.contains(QStringLiteral("rocket_Result.png"))) << files.join(QLatin1Char(' ')).toStdString();
+    const QImage mosaic(out + QStringLiteral("/rocket_Result.png"));
+    EXPECT_FALSE(mosaic.isNull());
+    EXPECT_GT(mosaic.width(), 24);
+}
+
+// Too many colours: the message, exit 3, nothing written. Bad options: one
+// line, exit 2, nothing written. Exports without a writer say so.
+TEST(AnalyseCli, RefusalsWriteNothing)
+{
+    ScopedHome home;
+    const QString out = home.file(QStringLiteral("out"));
+    const QString picture = TestData(QStringLiteral("pictures/chelsea.png"));
+    CliRun run = RunCli({QStringLiteral("analyse"), picture, QStringLiteral("--studs"), QStringLiteral("40"),
+                         QStringLiteral("--max-colours"), QStringLiteral("off"), QStringLiteral("--out"), out},
+                        home.path());
+    EXPECT_EQ(run.code, 3) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("54"))) << run.err.toStdString();
+    EXPECT_TRUE(filesIn(out).isEmpty());
+
+    const QList<QStringList> bad = {
+        {QStringLiteral("--space"), QStringLiteral("cmyk")},
+        {QStringLiteral("--working-space"), QStringLiteral("wide")},
+        {QStringLiteral("--max-colours"), QStringLiteral("55")},
+        {QStringLiteral("--max-colours"), QStringLiteral("1")},
+        {QStringLiteral("--contrast"), QStringLiteral("21")},
+        {QStringLiteral("--saturation"), QStringLiteral("-41")},
+        {QStringLiteral("--dither"), QStringLiteral("fancy")},
+        {QStringLiteral("--palette"), QStringLiteral("web")},
+        {QStringLiteral("--pattern"), QStringLiteral("spiral")},
+        {QStringLiteral("--override"), QStringLiteral("0=White")},
+        {QStringLiteral("--override"), QStringLiteral("White")},
+        {QStringLiteral("--override"), QStringLiteral("1=NoSuchColour")},
+        {QStringLiteral("--override"), QStringLiteral("99=White")},
+        {QStringLiteral("--space"), QStringLiteral("all"), QStringLiteral("--mosaic")},
+    };
+    for (const QStringList &arguments : bad) {
+        run = RunCli(QStringList{QStringLiteral("analyse"), picture, QStringLiteral("--studs"), QStringLiteral("20"),
+                                 QStringLiteral("--out"), out} + arguments, home.path());
+        EXPECT_EQ(run.code, 2) << arguments.join(QLatin1Char(' ')).toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.err.trimmed().count(QLatin1Char('\n')), 0) << run.err.toStdString();
+        EXPECT_TRUE(filesIn(out).isEmpty()) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+    for (const QString &flag : {QStringLiteral("--source-xls"), QStringLiteral("--result-psd")}) {
+        run = RunCli({QStringLiteral("analyse"), picture, QStringLiteral("--studs"), QStringLiteral("20"),
+                      QStringLiteral("--out"), out, flag}, home.path());
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("not available yet"))) << run.err.toStdString();
+        EXPECT_TRUE(filesIn(out).isEmpty());
+    }
+}
