@@ -1,6 +1,7 @@
 // tegulor-cli match: a picture prepared and matched to a colour table, written
 // as the stud picture (one pixel per stud).
 #include "cli/clicommand.h"
+#include "cli/adjustmentoptions.h"
 #include "cli/cliprogress.h"
 #include "cli/headlesssession.h"
 #include "cli/mosaicoptions.h"
@@ -46,6 +47,7 @@ int RunMatch(const QStringList &arguments)
         "every stud to the nearest ticked colour of the table; writes the stud picture, one pixel per stud."));
     parser.addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("The source picture."));
     AddMosaicOptions(parser);
+    AddAdjustmentOptions(parser);
     const QCommandLineOption outputOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("The stud picture to write (PNG)."), QStringLiteral("STUDS.png"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -59,6 +61,8 @@ int RunMatch(const QStringList &arguments)
                     qUtf8Printable(parser.helpText().section(QLatin1Char('\n'), 1)));
         return 0;
     }
+    if (HandleListEffects(parser))
+        return 0;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return fail(QStringLiteral("exactly one PICTURE is needed (see --help)"), 2);
@@ -68,14 +72,20 @@ int RunMatch(const QStringList &arguments)
     QString error;
     if (!ReadMosaicOptions(parser, settings, &error))
         return fail(error, 2);
+    AdjustmentSettings adjustments;
+    if (!ReadAdjustmentOptions(parser, adjustments, &error))
+        return fail(error, 2);
 
     HeadlessSession session;
     AppState &state = session.state;
     if (!session.openTable(settings.tableFile, &error))
         return fail(error);
     ApplyMosaicOptions(settings, state.options);
+    ApplyAdjustmentOptions(adjustments, state.options, state.source);
     if (!session.loadPicture(positional.first(), &error))
         return fail(error.isEmpty() ? QStringLiteral("cannot read %1").arg(positional.first()) : error);
+    if (!FinishAdjustmentOptions(adjustments, state.options, state.source, &error))
+        return fail(error, 2);
     session.setGridSize(settings.studs, settings.vertical);
     MosaicState &mosaic = state.mosaic;
     if (mosaic.GridWidth < 1 || mosaic.GridHeight < 1)

@@ -3,6 +3,7 @@
 #include "app/currencies.h"
 #include "app/mosaicrun.h"
 #include "cli/clicommand.h"
+#include "cli/adjustmentoptions.h"
 #include "cli/cliprogress.h"
 #include "cli/headlesssession.h"
 #include "cli/mosaicoptions.h"
@@ -75,6 +76,7 @@ int runMosaic(const QStringList &arguments)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("The source picture."));
     AddMosaicOptions(parser);
+    AddAdjustmentOptions(parser);
     parser.addOption({{QStringLiteral("o"), QStringLiteral("out")},
                       QStringLiteral("Folder that receives the result image (required)."),
                       QStringLiteral("DIR")});
@@ -95,6 +97,8 @@ int runMosaic(const QStringList &arguments)
         std::printf("%s", qUtf8Printable(parser.helpText()));
         return 0;
     }
+    if (HandleListEffects(parser))
+        return 0;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return fail(QStringLiteral("give exactly one PICTURE (see --help)"));
@@ -110,6 +114,9 @@ int runMosaic(const QStringList &arguments)
     QString error;
     if (!ReadMosaicOptions(parser, settings, &error))
         return fail(error);
+    AdjustmentSettings adjustments;
+    if (!ReadAdjustmentOptions(parser, adjustments, &error))
+        return fail(error);
     const QString format = parser.value(QStringLiteral("format")).toLower();
     if (format != QLatin1String("png") && format != QLatin1String("jpg") && format != QLatin1String("bmp"))
         return fail(QStringLiteral("unknown --format '%1' (png, jpg or bmp)").arg(format));
@@ -121,6 +128,7 @@ int runMosaic(const QStringList &arguments)
     if (!session.openTable(settings.tableFile, &error))
         return fail(error);
     ApplyMosaicOptions(settings, state.options);
+    ApplyAdjustmentOptions(adjustments, state.options, state.source);
     state.options.CBAutoSave = true;
     state.options.CBPNG = format == QLatin1String("png");
     state.options.CBJPG = format == QLatin1String("jpg");
@@ -129,6 +137,8 @@ int runMosaic(const QStringList &arguments)
     const QString picture = positional.first();
     if (!session.loadPicture(picture, &error))
         return fail(error.isEmpty() ? QStringLiteral("cannot read %1").arg(picture) : error);
+    if (!FinishAdjustmentOptions(adjustments, state.options, state.source, &error))
+        return fail(error);
     session.setGridSize(settings.studs, settings.vertical);
     state.folders.PicturesFolder = outDir;
     NameResultAfterPictureLoad(state.folders, state.results, state.source.File);

@@ -60,6 +60,18 @@ struct Options {
     bool CBFilter = false;             // " Apply photo filter"
     int FilterBar = 50;                // filter transparency
     int FilterFXBox = 17;              // filter effect item
+    unsigned FilterShape = 0xFFFFFFu;  // filter colour, 0xRRGGBB
+    int RedSpin = 0;                   // channel weights -10..10
+    int GreenSpin = 0;
+    int BlueSpin = 0;
+    int ContrastBar = 0;               // -20..20
+    int SatBar = 0;                    // -20..20
+
+    // --- Transparency (chroma key) ---
+    bool CBTrans = false;              // "Apply transparency"
+    int TolBar = 5;                    // tolerance 0..10
+    int FeathBar = 1;                  // feather 0..5
+    int BackBar = 10;                  // preview background grey 0..25
 
     // --- Rendering ---
     bool CB3D = true;                  // " Show brick in 3D"

@@ -4,6 +4,7 @@
 #include "core/rounding.h"
 #include "picture/imaging.h"
 #include "picture/resamplefilters.h"
+#include "picture/sourcecolours.h"
 #include "picture/sourcepicture.h"
 #include "picture/studgridsizing.h"
 
@@ -72,6 +73,7 @@ LoadPictureResult LoadPicture(SizingContext &ctx, const QString &file, bool from
     source.Clean = working.copy();
     source.FilterLayer = QImage(); // the colour filters lay it again over the new picture
     source.PreparedPictureValid = false;
+    UpdateSourceColours(source, ctx.options); // the colour controls keep their values across loads
 
     if (!ctx.sizing.SizeUpdateLock) {
         Options &o = ctx.options;

@@ -5,6 +5,7 @@
 #include "picture/autocrop.h"
 #include "picture/imaging.h"
 #include "picture/resampling.h"
+#include "picture/sourcecolours.h"
 #include "picture/sourcepicture.h"
 #include "picture/workpicture.h"
 
@@ -15,6 +16,7 @@ QImage PreparePicture(SourcePicture &source, const Options &options, int gridWid
 {
     if (!source.isLoaded() || gridWidth < 1 || gridHeight < 1)
         return {};
+    UpdateSourceColours(source, options);
     QImage work = MakeWorkPicture(source, options);
     if (!options.CBSideways)
         work = AutoCropSelection(source, options, work, beadTable);

@@ -7,6 +7,7 @@
 // everywhere for a file without an alpha channel); `HasTransparency` says
 // whether they are to be honoured.
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -49,6 +50,8 @@ struct SourcePicture {
     QImage CroppedOriginal;      // opaque copy of the last automatic crop, for bead tables
     QRect LastCrop;              // rectangle cut by the last automatic crop (null: not cut)
     bool PreparedPictureValid = false; // cleared by every size and colour change
+    QPoint KeyPoint{-1, -1};     // chroma key pick in pixels of Working; kept across loads
+    QString ColourStamp;         // what Working and WithAlpha were last made from (colour filters own it)
 
     bool isLoaded() const { return !Working.isNull(); }
 };

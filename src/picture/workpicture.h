@@ -2,14 +2,13 @@
 // The first step of every picture preparation: the copy of the source picture
 // that is cropped and resampled.
 //
-// SEAM FOR THE COLOUR FILTERS. The colour adjustments (channel weights,
+// The colour adjustments (channel weights,
 // contrast, saturation) already live in `Working`, which they change in
 // place from `Clean`. The photo filter lives in `FilterLayer` and is only
 // burnt in here: when "Apply photo filter" (CBFilter) is checked,
 // MakeWorkPicture returns ProcessFilter(source, options), the layers merged
-// into one picture. ProcessFilter is the one function the colour-filter
-// work fills in (blend effect FilterFXBox, strength FilterBar); until then it
-// returns a copy of Working.
+// into one picture (blend effect FilterFXBox, strength FilterBar, colour
+// FilterShape; see photofilter.h).
 #include <QImage>
 
 namespace tegulor {
