@@ -10,6 +10,7 @@
 #include "engine/mosaicstate.h"
 #include "engine/render/shades.h"
 #include "library/bricklibrary.h"
+#include "modes/gridartsettings.h"
 #include "output/resultimage.h"
 #include "picture/sourcepicture.h"
 #include "picture/studgridsizing.h"
@@ -26,6 +27,7 @@ struct AppState {
     BrickLinkData bricklink;
     MosaicState mosaic;
     SourcePicture source;   // the loaded picture and its working copies
+    GridartSettings gridart; // the Gridart panel's controls
     StudGridSizing sizing;  // spin limits, size texts, SizeUpdateLock
 
     // The context of the stud grid sizing handlers and of LoadPicture.

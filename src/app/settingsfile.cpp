@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/currencies.h"
+#include "app/gridartsettingsfile.h"
 #include "app/inifile.h"
 #include "core/errorlog.h"
 
@@ -125,6 +126,8 @@ void ReadSettingsFrom(const IniFile &ini, AppState &state)
     state.StoredRecentPictures.clear();
     for (int k = 1; k <= 10; ++k)
         state.StoredRecentPictures << ini.value(kFiles, recentKey(k), QString());
+
+    ReadGridartSettings(ini, state.gridart);
 
     // Step 6: the colour table.
     if (!isExistingFile(state.DataFile))

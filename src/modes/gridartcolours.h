@@ -33,6 +33,8 @@ struct GridartColours {
     static QString ToHex(QRgb value);
     // Six hexadecimal digits (either case) as an opaque colour; nothing otherwise.
     static std::optional<QRgb> FromHex(const QString &text);
+
+    bool operator==(const GridartColours &) const = default;
 };
 
 } // namespace tegulor
