@@ -19,6 +19,10 @@ int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
 int RunStress(const QStringList &arguments); // cmd_stress.cpp
 int RunTableInfo(const QStringList &arguments); // cmd_table_info.cpp
 int RunTableSort(const QStringList &arguments); // cmd_table_sort.cpp
+int RunUpdateCheck(const QStringList &arguments); // cmd_update.cpp
+int RunUpdateDownload(const QStringList &arguments); // cmd_update.cpp
+int RunUpdateInstall(const QStringList &arguments); // cmd_update.cpp
+int RunBricklinkUpdate(const QStringList &arguments); // cmd_bricklink_update.cpp
 int RunTableToCsv(const QStringList &arguments); // cmd_table_csv.cpp
 int RunTableFromCsv(const QStringList &arguments); // cmd_table_csv.cpp
 int RunTableEdit(const QStringList &arguments); // cmd_table_edit.cpp
@@ -42,6 +46,10 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},
+        {QStringLiteral("update check"), QStringLiteral("Ask the update server whether a newer program version exists"), RunUpdateCheck},
+        {QStringLiteral("update download"), QStringLiteral("Download and check a newer program version; never run it"), RunUpdateDownload},
+        {QStringLiteral("update install"), QStringLiteral("Download, check and, after a Yes, start a newer version's installer"), RunUpdateInstall},
+        {QStringLiteral("bricklink update"), QStringLiteral("Download, check and install a newer BrickLink database"), RunBricklinkUpdate},
         {QStringLiteral("table to-csv"), QStringLiteral("Write a colour table as CSV for a spreadsheet"), RunTableToCsv},
         {QStringLiteral("table from-csv"), QStringLiteral("Write a colour table again from its edited CSV"), RunTableFromCsv},
         {QStringLiteral("table edit"), QStringLiteral("Switch colours and shapes off, set costs and amounts, save"), RunTableEdit},

@@ -7,12 +7,19 @@ namespace tegulor::test {
 
 CliRun RunCli(const QStringList &arguments, const QString &home)
 {
+    return RunCli(arguments, home, QByteArray());
+}
+
+CliRun RunCli(const QStringList &arguments, const QString &home, const QByteArray &input)
+{
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TEGULOR_HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TEGULOR_BINARY_DIR "/src/cli/tegulor-cli"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     CliRun run;
     if (!process.waitForFinished(120000))
         return run;

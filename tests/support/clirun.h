@@ -12,5 +12,7 @@ struct CliRun {
 };
 
 CliRun RunCli(const QStringList &arguments, const QString &home);
+// The same with `input` written to its standard input (then closed).
+CliRun RunCli(const QStringList &arguments, const QString &home, const QByteArray &input);
 
 } // namespace tegulor::test
