@@ -1,5 +1,6 @@
 #include "engine/layout/ministecklayout.h"
 
+#include "core/options.h"
 #include "engine/render/flatdrawing.h"
 #include "engine/render/ministeckdrawing.h"
 
@@ -512,6 +513,18 @@ MinisteckOutcome LayMinisteck(LayoutContext &ctx, const MinisteckSettings &setti
     outcome.tally = CountSetsAndStrips(library, ctx.state.PlacedCount, settings.SetPrice, settings.StripPrice);
     outcome.finished = ctx.progress.active();
     return outcome;
+}
+
+MinisteckSettings MinisteckSettingsFrom(const Options &options)
+{
+    MinisteckSettings settings;
+    settings.CBMini1x1 = options.CBMini1x1;
+    settings.CBMiniOpt = options.CBMiniOpt;
+    settings.CBMiniLshap = options.CBMiniLshap;
+    settings.SetPrice = options.SetPrice;
+    settings.StripPrice = options.StripPrice;
+    settings.Seed = options.RandomSeed;
+    return settings;
 }
 
 bool LayMinisteck(LayoutContext &ctx)

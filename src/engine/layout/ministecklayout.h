@@ -35,6 +35,11 @@ struct MinisteckSettings {
     std::optional<RenderSettings> Drawing;
 };
 
+struct Options;
+
+// The settings as the option controls and the CLI hold them (nothing drawn).
+MinisteckSettings MinisteckSettingsFrom(const Options &options);
+
 struct MinisteckOutcome {
     bool finished = false;      // false when the run was cancelled
     std::uint64_t seed = 0;     // the seed the layout used
