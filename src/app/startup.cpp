@@ -4,7 +4,7 @@
 #include "app/languagefile.h"
 #include "app/recentpicturelist.h"
 #include "app/settingsfile.h"
-#include "bricklink/bricklinkreader.h"
+#include "bricklink/bricklinkcatalogue.h"
 #include "core/dialogs.h"
 #include "core/errorlog.h"
 #include "core/shippeddata.h"
@@ -70,7 +70,7 @@ void FirstActivation(AppState &state, Dialogs &dialogs)
         return;
 
     // Step 2: the BrickLink data.
-    state.bricklink = ReadBrickLinkData(state.folders.CatalogueFolder);
+    state.bricklink = LoadBrickLinkCatalogue(state.folders.CatalogueFolder, dialogs).data;
 
     // Step 3: the colour table.
     LoadCurrentTable(state, dialogs);

@@ -1,5 +1,6 @@
 #include "app/tableloading.h"
 
+#include "bricklink/bricklinkreprice.h"
 #include "core/dialogs.h"
 #include "library/datasetcheck.h"
 
@@ -18,6 +19,12 @@ TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
     context.options = &state.options;
     context.catalogue = &state.bricklink;
     context.hooks = hooks;
+    // "Yes" to the catalogue version question: the prices of the installed
+    // BrickLink data, unless the caller brings its own update.
+    if (!context.hooks.updateBrickLinkData)
+        context.hooks.updateBrickLinkData = [&state, &dialogs](BrickLibrary &library) {
+            UpdateBrickLinkPrices(library, state.bricklink, state.texts, dialogs);
+        };
     context.sorting = sorting;
     TableLoadResult result = ReadTableFile(path, state.library, context);
     state.TypeLabel = result.TypeLabel;

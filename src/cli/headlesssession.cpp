@@ -2,7 +2,7 @@
 
 #include "app/languagefile.h"
 #include "app/tableloading.h"
-#include "bricklink/bricklinkreader.h"
+#include "bricklink/bricklinkcatalogue.h"
 #include "core/errorlog.h"
 #include "core/shippeddata.h"
 #include "library/emergencytable.h"
@@ -23,7 +23,7 @@ HeadlessSession::HeadlessSession()
         WriteLog(LogCode::TempFolderFailed);
     WriteEmergencyTable(state.folders.emergencyTableFile());
     LoadLanguage(state.texts, LanguageFilePath(state.folders.LanguagesFolder, state.options.LanguageName));
-    state.bricklink = ReadBrickLinkData(state.folders.CatalogueFolder);
+    state.bricklink = LoadBrickLinkCatalogue(state.folders.CatalogueFolder, dialogs).data;
     state.UnattendedRun = true; // a command line asks no questions
 }
 
