@@ -87,7 +87,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const std::clock_t cpuStart = std::clock();
-        const LayoutResult result = RunLayout(ctx, InterfaceTexts(), QStringLiteral("EUR"));
+        const LayoutResult result = RunLayout(ctx);
         const double seconds = timer.nsecsElapsed() / 1e9;
         const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const QStringList problems = CheckPlacement(state, library);

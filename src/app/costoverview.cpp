@@ -3,7 +3,7 @@
 #include "core/interfacetexts.h"
 #include "core/rounding.h"
 #include "core/textformat.h"
-#include "engine/mosaicstate.h"
+#include "engine/parts/partslist.h"
 #include "library/bricklibrary.h"
 
 #include <algorithm>
@@ -11,11 +11,6 @@
 namespace tegulor {
 
 namespace {
-
-bool flagSet(const std::vector<int> &flags, int index)
-{
-    return index >= 0 && index < static_cast<int>(flags.size()) && flags[index] != 0;
-}
 
 QRgb swatchTextColour(QRgb colour)
 {
@@ -46,18 +41,18 @@ QString OverviewTotalText(double value)
     return Format(" %d", {whole});
 }
 
-CostOverviewModel CreateLegoCostForm(const BrickLibrary &library, const MosaicState &state,
+CostOverviewModel CreateLegoCostForm(const BrickLibrary &library, const PartsList &parts,
                                      const InterfaceTexts &texts, CostOverviewMode mode,
                                      int mainClientHeight, bool guides)
 {
     CostOverviewModel m;
     m.Title = QStringLiteral("Tegulor - ") + texts.it(mode == CostOverviewMode::Amount ? 232 : 231);
 
-    for (int s = 0; s < library.ShapeCount; ++s)
-        if (flagSet(state.ShapeUsed, s))
+    for (const int s : parts.usedShapes())
+        if (s < library.ShapeCount)
             m.Shapes.push_back(s);
-    for (int c = 0; c < library.ColourCount; ++c)
-        if (flagSet(state.ColourUsed, c))
+    for (const int c : parts.usedColours())
+        if (c < library.ColourCount)
             m.Colours.push_back(c);
     const int usedShapes = static_cast<int>(m.Shapes.size());
     const int usedColours = static_cast<int>(m.Colours.size());
@@ -80,15 +75,13 @@ CostOverviewModel CreateLegoCostForm(const BrickLibrary &library, const MosaicSt
 
     const int unity = library.Unity < 1 ? 1 : library.Unity;
     auto quantity = [&](int s, int c) -> double {
-        const int count = s < state.PlacedCount.shapes() && c < state.PlacedCount.colours()
-                              ? state.PlacedCount.at(s, c) : 0;
+        const int count = parts.count(s, c);
         if (mode == CostOverviewMode::Amount)
             return count;
         return double(count) * library.entry(s, c).Cost / unity;
     };
     auto shown = [&](int s, int c) {
-        return library.entry(s, c).Available == 1 && s < state.PlacedCount.shapes()
-               && c < state.PlacedCount.colours() && state.PlacedCount.at(s, c) > 0;
+        return library.entry(s, c).Available == 1 && parts.count(s, c) > 0;
     };
 
     std::vector<double> shapeSums(usedShapes, 0.0);
@@ -113,7 +106,7 @@ CostOverviewModel CreateLegoCostForm(const BrickLibrary &library, const MosaicSt
             // Totals add up exactly what the cells show, so rows and columns agree.
             if (shown(s, c)) {
                 const double q = quantity(s, c);
-                cell.Text = mode == CostOverviewMode::Amount ? OverviewAmountText(state.PlacedCount.at(s, c))
+                cell.Text = mode == CostOverviewMode::Amount ? OverviewAmountText(parts.count(s, c))
                                                              : Format("%3.2f", {q});
                 colourSum += q;
                 shapeSums[column] += q;

@@ -14,7 +14,7 @@ namespace tegulor {
 
 class BrickLibrary;
 struct InterfaceTexts;
-struct MosaicState;
+class PartsList;
 
 enum class CostOverviewMode { Amount, Cost };
 
@@ -67,10 +67,10 @@ QString OverviewAmountText(int count);
 // rounding (9.6 gives "  10").
 QString OverviewTotalText(double value);
 
-// Builds the overview from the finished placement (PlacedCount, ShapeUsed,
-// ColourUsed). mainClientHeight bounds the window's height; guides draws the
-// bands of CBGuides.
-CostOverviewModel CreateLegoCostForm(const BrickLibrary &library, const MosaicState &state,
+// Builds the overview from the run's parts list (the library gives the names
+// and the overview's sizes). mainClientHeight bounds the window's height;
+// guides draws the bands of CBGuides.
+CostOverviewModel CreateLegoCostForm(const BrickLibrary &library, const PartsList &parts,
                                      const InterfaceTexts &texts, CostOverviewMode mode,
                                      int mainClientHeight, bool guides);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The currency list `CurBox`: 169 entries "CODE - English name"
-// in the documented order. The currency code is the first three characters
+// in a fixed order. The currency code is the first three characters
 // of the chosen entry.
 #include <QString>
 #include <QStringList>

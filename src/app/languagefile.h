@@ -40,7 +40,7 @@ struct LanguageList {
 };
 
 // Lists the "*.lan" files of folder (hidden ones too, in name order, the
-// order the original platform's file system returned them in), at most
+// a stable order on every file system), at most
 // MaxLanguages; current is the number of the one named currentName.
 LanguageList ListLanguages(const QString &folder, const QString &currentName);
 

@@ -1,6 +1,7 @@
 #include "app/mosaicrun.h"
 
 #include "app/appstate.h"
+#include "app/costlabel.h"
 #include "app/tableloading.h"
 #include "core/dialogs.h"
 #include "core/rounding.h"
@@ -10,8 +11,10 @@
 #include "engine/matching/colourmodes.h"
 #include "engine/layout/duplolayout.h"
 #include "engine/render/flatdrawing.h"
+#include "engine/layout/kindtable.h"
 #include "engine/layout/layoutdispatcher.h"
 #include "engine/mosaicoperations.h"
+#include "engine/parts/partslist.h"
 #include "engine/matching/preparedmatching.h"
 #include "engine/render/rendersettings.h"
 #include "engine/render/shades.h"
@@ -29,11 +32,50 @@ namespace tegulor {
 
 namespace {
 
+// Passes every message on and keeps the warnings and notes of the run for its
+// result.
+class RunDialogs final : public Dialogs {
+public:
+    explicit RunDialogs(Dialogs &inner) : m_inner(inner) {}
+    void message(MessageKind kind, const QString &text) override
+    {
+        if (kind != MessageKind::Information || !text.isEmpty())
+            messages << text;
+        m_inner.message(kind, text);
+    }
+    bool askYesNo(const QString &text) override { return m_inner.askYesNo(text); }
+    std::optional<QString> askText(const QString &caption, const QString &prompt,
+                                   const QString &initial) override
+    {
+        return m_inner.askText(caption, prompt, initial);
+    }
+    QString chooseOpenFile(const QString &caption, const QString &folder, const QString &filter) override
+    {
+        return m_inner.chooseOpenFile(caption, folder, filter);
+    }
+    QString chooseSaveFile(const QString &caption, const QString &folder, const QString &filter) override
+    {
+        return m_inner.chooseSaveFile(caption, folder, filter);
+    }
+    QString chooseFolder(const QString &caption, const QString &folder) override
+    {
+        return m_inner.chooseFolder(caption, folder);
+    }
+    std::optional<QRgb> chooseColour(QRgb initial) override { return m_inner.chooseColour(initial); }
+    void setClipboardText(const QString &text) override { m_inner.setClipboardText(text); }
+
+    QStringList messages;
+
+private:
+    Dialogs &m_inner;
+};
+
 // Everything one run shares between its steps.
 class MosaicRun {
 public:
     MosaicRun(AppState &state, Dialogs &dialogs, Progress &progress, const MosaicRunHooks &hooks)
-        : m_state(state), m_dialogs(dialogs), m_progress(progress), m_hooks(hooks)
+        : m_state(state), m_runDialogs(dialogs), m_dialogs(m_runDialogs), m_progress(progress),
+          m_hooks(hooks)
     {
     }
 
@@ -57,7 +99,11 @@ private:
     void newTableBranch();
     double outputMegabytes() const;
 
+    void countParts();
+    void fillResult();
+
     AppState &m_state;
+    RunDialogs m_runDialogs;
     Dialogs &m_dialogs;
     Progress &m_progress;
     const MosaicRunHooks &m_hooks;
@@ -65,6 +111,9 @@ private:
     QImage m_transparencyMask;
     StudPictures m_studPictures;
     BuilderStudSize m_builderStuds;
+    PartsList m_parts;
+    StudPassPictures m_studPass;
+    bool m_counted = false;
 };
 
 bool MosaicRun::prepareAndMatch()
@@ -126,20 +175,76 @@ LayoutResult MosaicRun::layOut(bool draw)
             const RenderSettings settings = RenderSettings::from(m_state.library, m_state.mosaic,
                                                                  m_state.options, m_state.shades);
             m_progress.start(std::max(1, m_state.mosaic.GridHeight), QStringLiteral("Studs"));
-            DrawStuds(settings, m_state.mosaic, m_studPictures, m_state.folders.TempFolder,
-                      m_builderStuds, m_progress);
+            // The work pictures stay in memory, in the result.
+            DrawStuds(settings, m_state.mosaic, m_studPictures, QString(), m_builderStuds, m_progress,
+                      &m_studPass);
         };
     }
     m_progress.start(std::max(1, mosaic.GridHeight), QStringLiteral("Laying out"));
-    LayoutResult layout = RunLayout(ctx, m_state.texts, m_state.options.CurrencyCode);
-    if (layout.outcome == LayoutOutcome::NotAvailable || layout.outcome == LayoutOutcome::NoLayout) {
+    LayoutResult layout = RunLayout(ctx);
+    if (layout.outcome == LayoutOutcome::NotAvailable) {
         m_result.outcome = MosaicRunOutcome::NotAvailable;
-        m_result.message = m_state.library.KindName == QLatin1String("Ministeck")
-                               ? QStringLiteral("Ministeck layout is not available yet: the table "
-                                                "was matched, but no pieces were laid out.")
-                               : QStringLiteral("This colour table has no layout.");
+        m_result.message =
+            QString::fromUtf8(KindEntryFor(m_state.library.kind()).notAvailableText);
     }
     return layout;
+}
+
+// The one parts list of the run, built from the finished placement while the
+// table stands as the layout used it (a wall's bricks still turned). The
+// counts and the cost of the state are set from it, so that the cost label,
+// the colour ticks and every later reader agree with it.
+void MosaicRun::countParts()
+{
+    MosaicState &mosaic = m_state.mosaic;
+    const BrickLibrary &library = m_state.library;
+    const PartsCounting counting = m_state.options.CBSideways
+                                       ? PartsCounting::WallCourses
+                                       : KindEntryFor(library.kind()).counting;
+    m_parts = PartsList::fromPlacement(mosaic, library, counting);
+    m_parts.writeCounts(mosaic.PlacedCount, library.ShapeCount, library.ColourCount);
+    mosaic.TotalCost = static_cast<double>(m_parts.totalCostUnits());
+    m_result.costLabel = EstimatedCostText(m_state.texts, mosaic.TotalCost, library.Unity,
+                                           m_state.options.CurrencyCode);
+    m_counted = true;
+}
+
+void MosaicRun::fillResult()
+{
+    const MosaicState &mosaic = m_state.mosaic;
+    const BrickLibrary &library = m_state.library;
+    MosaicResult &r = m_result.mosaic;
+    r.valid = true;
+    r.PicturePath = m_state.source.File;
+    r.PictureSize = m_state.source.Loaded.size();
+    if (!m_state.source.LastCrop.isNull())
+        r.Crop = m_state.source.LastCrop;
+    r.TableFile = m_state.DataFile;
+    r.KindLabel = m_state.TypeLabel;
+    r.Kind = library.kind();
+    r.Unity = m_parts.unity();
+    r.ColourCount = library.ColourCount;
+    r.ShapeCount = library.ShapeCount;
+    r.Colours = library.colours;
+    r.Shapes = library.shapes;
+    r.GridWidth = mosaic.GridWidth;
+    r.GridHeight = mosaic.GridHeight;
+    r.RowHeightFactor = mosaic.RowHeightFactor;
+    r.StudPixels = mosaic.StudPixels;
+    r.Wall = m_state.options.CBSideways;
+    r.Matched = mosaic.MosaicGrid;
+    r.Placement = mosaic.BrickPlacement;
+    r.ColoursUsed = mosaic.ColourUsed;
+    r.UsedColourCount = mosaic.UsedColourCount;
+    r.Parts = m_parts;
+    r.CurrencyCode = m_state.options.CurrencyCode;
+    r.CostLabel = m_result.costLabel;
+    r.Pictures.Stud = mosaic.StudPicture;
+    r.Pictures.Rendered = mosaic.RenderedMosaic;
+    r.Pictures.Studs = m_studPass.Studs;
+    r.Pictures.BuilderStuds = m_studPass.Builder;
+    r.Pictures.WallBuilder = m_studPass.WallBuilder;
+    r.WrittenFiles = m_result.writtenFiles;
 }
 
 void MosaicRun::finishMosaic()
@@ -151,7 +256,7 @@ void MosaicRun::finishMosaic()
     }
     if (!active() || layout.outcome != LayoutOutcome::Done)
         return;
-    m_result.costLabel = layout.costLabel;
+    countParts();
     if (!m_state.options.RBUsePict)
         show(m_state.mosaic.RenderedMosaic);
     MarkUsedColours(m_state.mosaic, m_state.library);
@@ -203,7 +308,7 @@ void MosaicRun::brickRun()
         if (active())
             finishMosaic();
         if (active() && m_result.outcome != MosaicRunOutcome::NotAvailable
-            && library.KindName == QLatin1String("Lego") && !library.IsBeads)
+            && KindEntryFor(library.kind()).checksCoverage)
             CheckCoverage(m_state.mosaic, !m_transparencyMask.isNull(), m_dialogs, m_state.texts);
     }
     if (wall)
@@ -237,7 +342,7 @@ void MosaicRun::duploRun()
         const LayoutResult layout = layOut(true);
         expanded = layout.outcome == LayoutOutcome::Done;
         if (expanded && active()) {
-            m_result.costLabel = layout.costLabel;
+            countParts();
             MarkUsedColours(mosaic, library);
             if (!options.RBUsePict)
                 show(mosaic.RenderedMosaic);
@@ -251,7 +356,7 @@ void MosaicRun::duploRun()
             const double megabytes = outputMegabytes();
             m_result.builderEnabled = mosaic.UsedColourCount * megabytes < 1000;
             m_result.amountCostEnabled = true;
-            if (library.KindName == QLatin1String("Lego"))
+            if (KindEntryFor(library.kind()).checksCoverage)
                 CheckCoverage(mosaic, !m_transparencyMask.isNull(), m_dialogs, m_state.texts);
             drawCharts();
         }
@@ -364,6 +469,9 @@ MosaicRunResult MosaicRun::run()
 
     if (m_result.outcome == MosaicRunOutcome::NotStarted)
         m_result.outcome = active() ? MosaicRunOutcome::Finished : MosaicRunOutcome::Cancelled;
+    if (m_result.outcome == MosaicRunOutcome::Finished && m_counted)
+        fillResult();
+    m_result.mosaic.Warnings = m_runDialogs.messages;
     m_progress.finish();
     if (m_hooks.runFinished)
         m_hooks.runFinished();

@@ -3,11 +3,12 @@
 // AppState. It classifies the table, prepares and matches the picture, runs
 // the colour-limit iteration when asked, lays out the bricks, draws and
 // counts the result, saves it when asked, and leaves the program idle again.
-// Each step is specified on its own; the driver fixes their order, the
-// conditions between them and what a cancel leaves behind.
+// The driver fixes the order of the steps, the conditions between them and
+// what a cancel leaves behind.
 //
 // The window reacts through the hooks (all optional); the CLI passes none.
 #include "core/progress.h"
+#include "engine/mosaicresult.h"
 
 #include <QImage>
 #include <QStringList>
@@ -44,7 +45,8 @@ enum class MosaicRunOutcome {
 struct MosaicRunResult {
     MosaicRunOutcome outcome = MosaicRunOutcome::NotStarted;
     QString message;           // for NotAvailable / NoPicture
-    QString costLabel;         // the EstLbl text after the layout
+    MosaicResult mosaic;       // what a finished run produced (mosaic.valid)
+    QString costLabel;         // the EstLbl text after the layout (= mosaic.CostLabel)
     QString thresholdText;     // the Threshold panel text after the run
     QStringList writtenFiles;  // every file the run wrote (result images)
     bool builderEnabled = false;
@@ -53,7 +55,9 @@ struct MosaicRunResult {
 
 // Runs one mosaic. `progress` is the run's RunActive: its cancel() stops the
 // run at the next row. Errors inside the steps are logged by those steps and
-// the run still returns to idle.
+// the run still returns to idle. A finished run returns its products in
+// MosaicRunResult::mosaic; the parts list is built once there from the
+// placement, and the state's PlacedCount and TotalCost are set from it.
 MosaicRunResult CreateMosaic(AppState &state, Dialogs &dialogs, Progress &progress,
                              const MosaicRunHooks &hooks = {});
 

@@ -26,7 +26,7 @@ public:
 
     // Menu caption of entry k (from 1): "%d.  %s" with the file name without
     // its folder (two blanks after the point). Both "/" and "\" separate
-    // folders, so paths stored by the original program show their names too.
+    // folders, so paths written on other systems show their names too.
     static QString caption(int k, const QString &path);
 };
 

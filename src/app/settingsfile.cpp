@@ -62,8 +62,7 @@ void ReadSettingsFrom(const IniFile &ini, AppState &state)
 {
     Options &o = state.options;
 
-    // Step 2: "Directories" first, then "Settings" in table order (the table
-    // file keys sit in the middle of that order in the original; the order of
+    // "Directories" first, then "Settings" in table order (the order of
     // reading changes nothing here since no key depends on another).
     state.folders.SourceFolder = ini.value(kDirectories, QStringLiteral("SourceFolder"),
                                            state.folders.SourceFolder);
@@ -119,17 +118,17 @@ void ReadSettingsFrom(const IniFile &ini, AppState &state)
     o.Xbox = static_cast<unsigned>(ini.intValue(kSettings, QStringLiteral("ExcelEdges"), 16777215));
     o.BuilderMax = ini.intValue(kSettings, QStringLiteral("BuilderMax"), 1200);
 
-    // Step 3: the swatch always shows the light blue-grey edge colour.
+    // The swatch always shows the light blue-grey edge colour.
     o.Xbox = ExcelEdgesSwatch;
 
-    // Step 5: the ten stored recent pictures, empty entries kept.
+    // The ten stored recent pictures, empty entries kept.
     state.StoredRecentPictures.clear();
     for (int k = 1; k <= 10; ++k)
         state.StoredRecentPictures << ini.value(kFiles, recentKey(k), QString());
 
     ReadGridartSettings(ini, state.gridart);
 
-    // Step 6: the colour table.
+    // The colour table.
     if (!isExistingFile(state.DataFile))
         state.DataFile = state.OldDataFile;
     if (!isExistingFile(state.DataFile))

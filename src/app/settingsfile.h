@@ -37,7 +37,7 @@ void ReadSettingsFrom(const IniFile &ini, AppState &state);
 // when the file is missing or could not be read.
 bool ReadPriceSettings(AppState &state);
 
-// Writes every key in the documented order into the existing file,
+// Writes every key in its fixed order into the existing file,
 // or a new one, atomically. A failure is logged as "Config error E1" and
 // leaves the old file whole; returns false then.
 bool WriteSettings(const AppState &state);

@@ -19,7 +19,7 @@ namespace tegulor {
 void StartUp(AppState &state, Dialogs &dialogs)
 {
     Q_UNUSED(dialogs);
-    // Step 2: the defaults set before the settings are read.
+    // The defaults set before the settings are read.
     state.options.PriceUnity = 100;
     state.options.CurrencyCode = QStringLiteral("EUR");
     state.mosaic.RowHeightFactor = 1.0f;
@@ -28,22 +28,21 @@ void StartUp(AppState &state, Dialogs &dialogs)
     state.RunInProgress = false;
     state.MosaicReady = false;
 
-    // Step 4: the folders, then the installer's work, done by the program.
+    // The folders, then the installer's work, done by the program.
     state.folders = AppFolders::resolve();
     InstallShippedData(state.folders);
 
-    // Step 3: a new log list for this run, written to the desktop log file.
+    // A new log list for this run, written to the desktop log file.
     ErrorLog::instance().reset();
     ErrorLog::instance().setFile(state.folders.logFile());
 
-    // Step 6.
     if (!state.folders.createTempFolder())
         WriteLog(LogCode::TempFolderFailed);
 
-    // Step 7: replaces any file of that name.
+    // Replaces any file of that name.
     WriteEmergencyTable(state.folders.emergencyTableFile());
 
-    // Step 8. Without a settings file DataFile stays empty; which
+    // Without a settings file DataFile stays empty; which
     // table to load then is ours to choose. The original installer shipped a
     // settings file naming the standard LEGO table, so a first start loads
     // that table, and the emergency table only when it is missing (then the
@@ -55,11 +54,11 @@ void StartUp(AppState &state, Dialogs &dialogs)
                                                        : state.folders.emergencyTableFile();
     }
 
-    // Step 9: the language of the settings (the menu is the window's).
+    // The language of the settings (the menu is the window's).
     LoadLanguage(state.texts,
                  LanguageFilePath(state.folders.LanguagesFolder, state.options.LanguageName));
 
-    // Step 14: the recent pictures that still exist; the first is the source.
+    // The recent pictures that still exist; the first is the source.
     state.RecentPictures = RecentPictureList::existing(state.StoredRecentPictures);
     state.SourceFile = state.RecentPictures.isEmpty() ? QString() : state.RecentPictures.first();
 }
@@ -69,19 +68,18 @@ void FirstActivation(AppState &state, Dialogs &dialogs)
     if (state.Activated)
         return;
 
-    // Step 2: the BrickLink data.
+    // The BrickLink data.
     state.bricklink = LoadBrickLinkCatalogue(state.folders.CatalogueFolder, dialogs).data;
 
-    // Step 3: the colour table.
+    // The colour table.
     LoadCurrentTable(state, dialogs);
 
-    // Step 4: the price keys again.
+    // The price keys again.
     ReadPriceSettings(state);
 
-    // Step 13.
     state.Activated = true;
 
-    // Step 16: the settings named no usable table.
+    // The settings named no usable table.
     if (state.DataFile == state.folders.emergencyTableFile())
         dialogs.warn(state.texts.it(174) + QLatin1Char('\r') + state.texts.it(175));
 }

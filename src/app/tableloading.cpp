@@ -84,7 +84,7 @@ QString SortedTablePath(const AppState &state, const QString &tableFile)
 
 bool SortColours(AppState &state, ColourSort sort, Dialogs &dialogs, const std::function<bool()> &reload)
 {
-    // Step 1: always from the file, so that sorting again starts afresh.
+    // Always from the file, so that sorting again starts afresh.
     const bool reloaded = reload ? reload() : LoadCurrentTable(state, dialogs);
     if (!reloaded)
         return false;

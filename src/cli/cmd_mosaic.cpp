@@ -9,56 +9,57 @@
 #include "cli/mosaicoptions.h"
 #include "core/atomicfile.h"
 #include "core/textformat.h"
-#include "output/mosaicreport.h"
+#include "output/imagewriters.h"
+#include "output/writerregistry.h"
 #include "output/resultimage.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 
 namespace tegulor::cli {
 
+// The wanted-list flags (cmd_bricklink_wantedlist.cpp).
+void AddWantedListOptions(QCommandLineParser &parser);
+QString CheckWantedListOptions(const QCommandLineParser &parser);
+QString WriteWantedListOption(const QCommandLineParser &parser, const AppState &state, MosaicResult &mosaic);
+
 namespace {
 
-void printPartsList(const AppState &state)
+void printPartsList(const MosaicResult &result)
 {
-    const BrickLibrary &library = state.library;
-    const MosaicState &mosaic = state.mosaic;
+    const PartsList &parts = result.Parts;
     std::printf("Parts:\n");
-    long long parts = 0;
-    long long studs = 0;
-    for (int s = 0; s < mosaic.PlacedCount.shapes() && s < library.ShapeCount; ++s) {
-        const BrickShape &shape = library.shapes[static_cast<size_t>(s)];
-        for (int c = 0; c < mosaic.PlacedCount.colours() && c < library.ColourCount; ++c) {
-            const int n = mosaic.PlacedCount.at(s, c);
-            if (n == 0)
-                continue;
-            const LibraryColour &colour = library.colours[static_cast<size_t>(c)];
-            std::printf("  %-8s %2d x %-2d  %-28s %6d\n", qUtf8Printable(shape.Id), shape.Width,
-                        shape.Height,
-                        qUtf8Printable(Format("%s (%d)", {colour.Name.simplified(), colour.Number})), n);
-            parts += n;
-            studs += static_cast<long long>(n) * shape.Width * shape.Height;
-        }
-    }
-    const qint64 units = PlacementCostUnits(mosaic, library);
-    const int unity = library.Unity > 0 ? library.Unity : 1;
-    std::printf("Total: %lld parts covering %lld studs\n", parts, studs);
+    for (const PartsLine &line : parts.lines())
+        std::printf("  %-8s %2d x %-2d  %-28s %6d\n", qUtf8Printable(line.ShapeId), line.ShapeWidth,
+                    line.ShapeHeight,
+                    qUtf8Printable(Format("%s (%d)", {line.ColourName.simplified(), line.ColourNumber})),
+                    line.Count);
+    const long long units = parts.totalCostUnits();
+    std::printf("Total: %lld parts covering %lld studs\n", parts.totalParts(), parts.totalStuds());
     std::printf("Cost: %s %s (%lld cost units, %d per %s)\n",
-                qUtf8Printable(Format("%.2f", {static_cast<double>(units) / unity})),
-                qUtf8Printable(state.options.CurrencyCode), static_cast<long long>(units), unity,
-                qUtf8Printable(state.options.CurrencyCode));
+                qUtf8Printable(Format("%.2f", {parts.amount()})), qUtf8Printable(result.CurrencyCode),
+                units, parts.unity(), qUtf8Printable(result.CurrencyCode));
 }
 
-bool writeReport(const QString &target, const QByteArray &json, QString *error)
+bool writeReport(const QString &target, const MosaicResult &result, QString *error)
 {
+    const std::unique_ptr<MosaicWriter> writer = CreateWriter(QStringLiteral("json"));
+    bool ok = false;
     if (target == QLatin1String("-")) {
-        std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+        QFile out;
+        ok = out.open(stdout, QIODevice::WriteOnly) && writer->write(result, &out);
+        out.close();
         std::fflush(stdout);
-        return true;
+    } else {
+        ok = writer->writeFile(result, target);
     }
-    return WriteFileAtomically(target, json, error);
+    if (!ok && error)
+        *error = writer->errorString();
+    return ok;
 }
 
 int fail(const QString &message)
@@ -83,6 +84,10 @@ int runMosaic(const QStringList &arguments)
     parser.addOption({QStringLiteral("format"),
                       QStringLiteral("Result image format: png (default), jpg or bmp."),
                       QStringLiteral("FORMAT"), QStringLiteral("png")});
+    parser.addOption({QStringLiteral("png-level"),
+                      QStringLiteral("PNG compression 0..9 (default 1, fast; 9 gives the smallest files). "
+                                     "Every level gives a PNG that every reader opens."),
+                      QStringLiteral("N")});
     parser.addOption({QStringLiteral("json"),
                       QStringLiteral("Write a JSON report of the run to FILE ('-': standard output). "
                                      "Schema: docs/mosaic-report.schema.json."),
@@ -114,25 +119,24 @@ int runMosaic(const QStringList &arguments)
     QString error;
     if (!ReadMosaicOptions(parser, settings, &error))
         return fail(error);
-    AdjustmentSettings adjustments;
-    if (!ReadAdjustmentOptions(parser, adjustments, &error))
-        return fail(error);
     const QString format = parser.value(QStringLiteral("format")).toLower();
-    if (format != QLatin1String("png") && format != QLatin1String("jpg") && format != QLatin1String("bmp"))
+    const std::unique_ptr<MosaicWriter> imageWriter = CreateWriter(format);
+    if (!imageWriter || !dynamic_cast<ImageWriter *>(imageWriter.get()))
         return fail(QStringLiteral("unknown --format '%1' (png, jpg or bmp)").arg(format));
 
     const QString outDir = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
     if (!QDir().mkpath(outDir))
         return fail(QStringLiteral("cannot create the folder %1").arg(outDir));
 
+    // The table's load warnings (duplicate sizes, identical colours) belong
+    // to this mosaic as much as the run's own.
+    const size_t before = session.dialogs.messages.size();
     if (!session.openTable(settings.tableFile, &error))
         return fail(error);
     ApplyMosaicOptions(settings, state.options);
-    ApplyAdjustmentOptions(adjustments, state.options, state.source);
-    state.options.CBAutoSave = true;
-    state.options.CBPNG = format == QLatin1String("png");
-    state.options.CBJPG = format == QLatin1String("jpg");
-    state.options.CBBMP = format == QLatin1String("bmp");
+    // The result image is written below by the chosen writer, not by the
+    // window's automatic save.
+    state.options.CBAutoSave = false;
 
     const QString picture = positional.first();
     if (!session.loadPicture(picture, &error))
@@ -143,7 +147,6 @@ int runMosaic(const QStringList &arguments)
     state.folders.PicturesFolder = outDir;
     NameResultAfterPictureLoad(state.folders, state.results, state.source.File);
 
-    const size_t before = session.dialogs.messages.size();
     CliProgress progress;
     const MosaicRunResult result = CreateMosaic(state, session.dialogs, progress);
     for (const QString &line : session.messagesSince(before))
@@ -159,36 +162,33 @@ int runMosaic(const QStringList &arguments)
     default:
         return fail(result.message.isEmpty() ? QStringLiteral("no mosaic was made") : result.message);
     }
-    if (result.writtenFiles.isEmpty())
-        return fail(QStringLiteral("the result image could not be written into %1").arg(outDir));
+    MosaicResult &mosaic = result.mosaic;
+    output.JpegQuality = AutoSaveJpegQuality(mosaic.Kind == LibraryKind::Duplo ? AutoSaveRun::Duplo
+                                                                                : AutoSaveRun::Mosaic);
+    imageWriter->setSettings(output);
+    const QString imagePath = state.results.ResultName + QLatin1Char('.') + imageWriter->defaultExtension();
+    if (!imageWriter->writeFile(mosaic, imagePath))
+        return fail(QStringLiteral("the result image could not be written into %1: %2")
+                        .arg(outDir, imageWriter->errorString()));
+    mosaic.WrittenFiles << imagePath;
+    for (const QString &warning : outputWarnings)
+        std::fprintf(stderr, "tegulor-cli mosaic: %s\n", qUtf8Printable(QString(warning).replace(QLatin1Char('\r'), QLatin1Char(' '))));
 
     if (!quiet) {
         std::printf("Picture: %s (%d x %d pixels)\n", qUtf8Printable(state.source.File),
                     state.source.Loaded.width(), state.source.Loaded.height());
         std::printf("Table: %s (%s, %d colours, %d shapes)\n", qUtf8Printable(state.DataFile),
                     qUtf8Printable(state.TypeLabel), state.library.ColourCount, state.library.ShapeCount);
-        std::printf("Grid: %d x %d studs\n", state.mosaic.GridWidth, state.mosaic.GridHeight);
-        std::printf("Colours used: %d\n", state.mosaic.UsedColourCount);
-        printPartsList(state);
-        std::printf("%s\n", qUtf8Printable(result.costLabel));
-        for (const QString &file : result.writtenFiles)
+        std::printf("Grid: %d x %d studs\n", mosaic.GridWidth, mosaic.GridHeight);
+        std::printf("Colours used: %d\n", mosaic.UsedColourCount);
+        printPartsList(mosaic);
+        std::printf("%s\n", qUtf8Printable(mosaic.CostLabel));
+        for (const QString &file : mosaic.WrittenFiles)
             std::printf("Wrote %s\n", qUtf8Printable(file));
     }
 
-    if (!jsonTarget.isEmpty()) {
-        MosaicReportInput input;
-        input.picturePath = state.source.File;
-        input.pictureSize = state.source.Loaded.size();
-        input.tableFile = state.DataFile;
-        input.kindLabel = state.TypeLabel;
-        if (!state.source.LastCrop.isNull())
-            input.crop = state.source.LastCrop;
-        input.currencyCode = state.options.CurrencyCode;
-        input.writtenFiles = result.writtenFiles;
-        const QByteArray json = BuildMosaicReport(input, state.mosaic, state.library).toJson(QJsonDocument::Compact) + "\n";
-        if (!writeReport(jsonTarget, json, &error))
-            return fail(QStringLiteral("cannot write the report %1: %2").arg(jsonTarget, error));
-    }
+    if (!jsonTarget.isEmpty() && !writeReport(jsonTarget, mosaic, &error))
+        return fail(QStringLiteral("cannot write the report %1: %2").arg(jsonTarget, error));
     return 0;
 }
 

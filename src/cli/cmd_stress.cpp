@@ -2,6 +2,7 @@
 // pictures, tables and settings. Every run's settings are written before it
 // starts (so a crash leaves its recipe behind) and its result after it; the
 // command fails on the first run whose placement breaks the rules.
+#include "app/costlabel.h"
 #include "app/mosaicrun.h"
 #include "cli/cliprogress.h"
 #include "cli/headlesssession.h"
@@ -9,7 +10,7 @@
 #include "core/atomicfile.h"
 #include "core/textformat.h"
 #include "engine/layout/placementcheck.h"
-#include "output/mosaicreport.h"
+#include "output/writerregistry.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -134,6 +135,25 @@ QStringList checkRun(const AppState &state, const MosaicRunResult &result)
         problems << QStringLiteral("the placement is %1 x %2 for a %3 x %4 grid")
                         .arg(m.BrickPlacement.width()).arg(m.BrickPlacement.height())
                         .arg(m.GridWidth).arg(m.GridHeight);
+    // The one parts list agrees with the placement and with the cost shown.
+    const MosaicResult &r = result.mosaic;
+    if (!r.valid) {
+        problems << QStringLiteral("a finished run returned no result");
+        return problems;
+    }
+    long long covered = 0;
+    for (int y = 0; y < r.Placement.height(); ++y)
+        for (int x = 0; x < r.Placement.width(); ++x)
+            covered += r.Placement.at(x, y).ColourIndex >= 0 ? 1 : 0;
+    if (r.Parts.totalStuds() != covered)
+        problems << QStringLiteral("the parts list covers %1 studs, the placement %2")
+                        .arg(r.Parts.totalStuds()).arg(covered);
+    if (r.Parts.totalCostUnits() != static_cast<long long>(m.TotalCost.units()))
+        problems << QStringLiteral("the parts list costs %1 units, the run %2")
+                        .arg(r.Parts.totalCostUnits()).arg(m.TotalCost.units());
+    if (r.CostLabel != EstimatedCostText(state.texts, static_cast<float>(r.Parts.totalCostUnits()),
+                                         state.library.Unity, state.options.CurrencyCode))
+        problems << QStringLiteral("the cost label '%1' is not the parts list's cost").arg(r.CostLabel);
     if (state.options.CBAutoSave && result.writtenFiles.isEmpty())
         problems << QStringLiteral("no result image was written");
     for (const QString &file : result.writtenFiles) {
@@ -216,15 +236,8 @@ int runStress(const QStringList &arguments)
         const MosaicRunResult result = CreateMosaic(state, session.dialogs, progress);
         const QStringList problems = checkRun(state, result);
 
-        MosaicReportInput input;
-        input.picturePath = picture;
-        input.pictureSize = state.source.Loaded.size();
-        input.tableFile = state.DataFile;
-        input.kindLabel = state.TypeLabel;
-        input.currencyCode = state.options.CurrencyCode;
-        input.writtenFiles = result.writtenFiles;
-        WriteFileAtomically(folder + QStringLiteral("/report.json"),
-                            BuildMosaicReport(input, state.mosaic, state.library).toJson(QJsonDocument::Compact));
+        if (result.mosaic.valid)
+            CreateWriter(QStringLiteral("json"))->writeFile(result.mosaic, folder + QStringLiteral("/report.json"));
 
         std::printf("run %d: %s, %d x %d studs, %d colours%s\n", run,
                     qUtf8Printable(QFileInfo(settings.tableFile).fileName()), state.mosaic.GridWidth,

@@ -33,7 +33,9 @@ bool HeadlessSession::openTable(const QString &tableFile, QString *error)
                                              : QFileInfo(tableFile).absoluteFilePath();
     if (!QFileInfo(path).isFile()) {
         if (error)
-            *error = QStringLiteral("colour table not found: %1").arg(tableFile);
+            *error = tableFile.isEmpty()
+                         ? QStringLiteral("the built-in colour table could not be written to %1").arg(path)
+                         : QStringLiteral("colour table not found: %1").arg(tableFile);
         return false;
     }
     state.OldDataFile = path;
@@ -66,34 +68,38 @@ bool HeadlessSession::loadPicture(const QString &file, QString *error)
     return true;
 }
 
-void HeadlessSession::setGridSize(int studs, int vertical)
+StudGrid HeadlessSession::setGridSize(int studs, int vertical)
 {
-    state.options.HorSize = studs;
-    state.options.CBAutoSize = vertical <= 0;
+    Options &o = state.options;
+    o.HorSize = studs;
+    o.CBAutoSize = vertical <= 0;
     if (vertical > 0)
-        state.options.VerSize = vertical;
-    SizingContext ctx = state.sizingContext();
-    SetLibraryType(ctx);
-    SizeChange(ctx, SizeSender::HorSize);
-    if (vertical > 0) {
-        state.options.VerSize = vertical;
-        SizeChange(ctx, SizeSender::VerSize);
-    }
-    // Tables of even-sized bricks need an even number of columns.
-    if (state.library.IsTwoPlus && state.mosaic.GridWidth % 2 != 0) {
-        state.options.HorSize += 1;
-        if (vertical <= 0)
-            state.options.CBAutoSize = true;
-        SizeChange(ctx, SizeSender::HorSize);
-    }
-    SizeEditExit(ctx);
+        o.VerSize = vertical;
+    // The grid comes from the one sizing function; the options then show
+    // it, as the window's size boxes would.
+    const StudGrid grid = SizeStudGrid(QSize(state.source.Width, state.source.Height),
+                                       GridTable::of(state.library),
+                                       SizingSettings::from(o, state.library));
+    if (o.CBSideways && grid.RowHeightFactor == NormalRowHeight)
+        o.CBSideways = false; // a wall is only laid with brick tables
+    o.HorSize = grid.Width;
+    o.VerSize = grid.Height;
+    if (o.CBSideways)
+        ApplyWallOptions(o);
+    state.mosaic.GridWidth = grid.Width;
+    state.mosaic.GridHeight = grid.Height;
+    state.mosaic.RowHeightFactor = grid.RowHeightFactor;
+    return grid;
 }
 
 QStringList HeadlessSession::messagesSince(size_t from) const
 {
     QStringList lines;
     for (size_t i = from; i < dialogs.messages.size(); ++i)
-        lines << dialogs.messages[i].text;
+        // Message texts join their lines with a carriage return, as the
+        // window shows them; a terminal needs line feeds.
+        lines << QString(dialogs.messages[i].text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return lines;
 }
 

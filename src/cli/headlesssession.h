@@ -6,6 +6,7 @@
 // command line gives the same mosaic on every machine.
 #include "app/appstate.h"
 #include "core/recordingdialogs.h"
+#include "picture/studgridsizing.h"
 
 namespace tegulor::cli {
 
@@ -18,9 +19,11 @@ public:
     bool openTable(const QString &tableFile, QString *error);
     // Loads the source picture; false with the reason in *error.
     bool loadPicture(const QString &file, QString *error);
-    // Sets the mosaic width (and, when vertical > 0, the height; otherwise the
-    // height follows the picture) through the program's size handlers.
-    void setGridSize(int studs, int vertical);
+    // Sizes the grid with SizeStudGrid from the options record (wall,
+    // baseplates) and `studs` across, `vertical` down (0: the height follows
+    // the picture), and sets the grid, the row height and the size options
+    // from it. Call after the table and the picture are loaded.
+    StudGrid setGridSize(int studs, int vertical);
 
     AppState state;
     RecordingDialogs dialogs;

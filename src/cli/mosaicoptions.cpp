@@ -41,7 +41,7 @@ void AddMosaicOptions(QCommandLineParser &parser)
                                             value ? QString::fromLatin1(value) : QString()));
     };
     add("table", "Colour table file (default: the built-in emergency table).", "FILE");
-    add("studs", "Studs across, 8..1296 (default 96).", "N");
+    add("studs", "Studs across, 8..1296 (default 48).", "N");
     add("vertical", "Studs down, 8..1296 (default: from the picture's proportion).", "N");
     add("resize", "Resampling: linear (default), nearest, bicubic or smart.", "METHOD");
     add("mode", "Colour mode 0..6: full colour, colour dithered, grey, black and white (auto), "
@@ -58,6 +58,12 @@ void AddMosaicOptions(QCommandLineParser &parser)
     add("multiplier", "Pixels per stud of the result image, 8..60 (default 20).", "N");
     add("no-3d", "Draw the bricks flat, without studs.");
     add("currency", "Currency code shown with prices, e.g. EUR (default), USD, GBP.", "CODE");
+    add("seed", "Seed of the random Ministeck layout, to repeat a layout (default: the clock).", "N");
+    add("mini-1x1", "Ministeck: minimize the use of 1x1 pieces.");
+    add("no-mini-opt", "Ministeck: no second random pass and no vertical 1x2 join.");
+    add("no-l-shapes", "Ministeck: do not join 1x1 pieces into L-shapes.");
+    add("set-price", "Ministeck: price of one set (default 0.15).", "PRICE");
+    add("strip-price", "Ministeck: price of one strip (default 0.15).", "PRICE");
 }
 
 bool ReadMosaicOptions(const QCommandLineParser &parser, MosaicSettings &settings, QString *error)
@@ -99,6 +105,19 @@ bool ReadMosaicOptions(const QCommandLineParser &parser, MosaicSettings &setting
     settings.noCrop = parser.isSet(QStringLiteral("no-crop"));
     settings.wall = parser.isSet(QStringLiteral("wall"));
     settings.flat = parser.isSet(QStringLiteral("no-3d"));
+    if (parser.isSet(QStringLiteral("seed"))) {
+        bool ok = false;
+        settings.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
+        if (!ok)
+            return failWith(QStringLiteral("--seed takes a whole number from 0 to 18446744073709551615"));
+    }
+    settings.mini1x1 = parser.isSet(QStringLiteral("mini-1x1"));
+    settings.miniOpt = !parser.isSet(QStringLiteral("no-mini-opt"));
+    settings.lShapes = !parser.isSet(QStringLiteral("no-l-shapes"));
+    if (parser.isSet(QStringLiteral("set-price")))
+        settings.setPrice = parser.value(QStringLiteral("set-price"));
+    if (parser.isSet(QStringLiteral("strip-price")))
+        settings.stripPrice = parser.value(QStringLiteral("strip-price"));
     return true;
 }
 
@@ -123,6 +142,12 @@ void ApplyMosaicOptions(const MosaicSettings &settings, Options &options)
     options.UsedLimit = settings.threshold;
     options.MultSpin = settings.multiplier;
     options.CB3D = !settings.flat;
+    options.CBMini1x1 = settings.mini1x1;
+    options.CBMiniOpt = settings.miniOpt;
+    options.CBMiniLshap = settings.lShapes;
+    options.SetPrice = settings.setPrice;
+    options.StripPrice = settings.stripPrice;
+    options.RandomSeed = settings.seed;
     const QString code = settings.currency.isEmpty() ? QStringLiteral("EUR") : settings.currency;
     options.CurBox = CurrencyIndexOf(code);
     options.CurrencyCode = CurrencyCodeAt(options.CurBox);

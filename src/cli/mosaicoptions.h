@@ -10,7 +10,7 @@ namespace tegulor::cli {
 
 struct MosaicSettings {
     QString tableFile;      // empty: the built-in emergency table
-    int studs = 96;
+    int studs = 48;         // the size panel's default
     int vertical = 0;       // 0: from the picture's proportion
     int resizeBox = 0;
     int colourBox = 0;
@@ -26,6 +26,14 @@ struct MosaicSettings {
     int multiplier = 20;    // pixels per stud
     bool flat = false;      // no 3-D studs
     QString currency;       // empty: EUR
+    // Ministeck layout: its options, the prices of sets and strips, and the
+    // seed that makes the random layout repeatable (none: the clock).
+    bool mini1x1 = false;
+    bool miniOpt = true;
+    bool lShapes = true;
+    QString setPrice = QStringLiteral("0.15");
+    QString stripPrice = QStringLiteral("0.15");
+    std::optional<std::uint64_t> seed;
 };
 
 // Adds the options to a parser (the table, size, matching and layout ones).

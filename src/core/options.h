@@ -24,8 +24,8 @@ struct Options {
 
     // --- Stud grid sizing ---
     int CBMetric = 1;                  // 0 "Inches", 1 "Metric"
-    double HorSize = 96;               // horizontal studs
-    double VerSize = 72;               // vertical studs
+    double HorSize = 48;               // horizontal studs (the size panel's designed default)
+    double VerSize = 36;               // vertical studs
     int BaseBox = 0;                   // baseplate list item
     bool CBBoard = false;              // " Apply" baseplate size
     bool CBAutoSize = true;            // "Automatic vertical size"

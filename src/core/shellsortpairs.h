@@ -6,18 +6,38 @@
 // strictly greater, so ties come out in exactly the order this procedure leaves
 // them; callers rely on that for their choice of the first element.
 #include <cstddef>
+#include <array>
 
 namespace tegulor {
 
-template <typename Value, typename Index>
-void ShellSortPairs(Value *values, Index *indices, int n)
+// The gaps of one sort of n values, in the order the passes use them (the
+// last is always 1). The sort and every caller that mirrors its passes take
+// them from here. No allocation: at most 20 gaps fit an int.
+struct ShellSortGapList {
+    std::array<int, 24> values{};
+    int count = 0;
+    const int *begin() const { return values.data(); }
+    const int *end() const { return values.data() + count; }
+};
+
+inline ShellSortGapList ShellSortGaps(int n)
 {
-    int h = 1;
+    ShellSortGapList gaps;
+    long long h = 1;
     do {
         h = 3 * h + 1;
     } while (h <= n);
     do {
         h /= 3;
+        gaps.values[static_cast<size_t>(gaps.count++)] = static_cast<int>(h);
+    } while (h > 1);
+    return gaps;
+}
+
+template <typename Value, typename Index>
+void ShellSortPairs(Value *values, Index *indices, int n)
+{
+    for (const int h : ShellSortGaps(n)) {
         for (int i = h + 1; i <= n; ++i) {
             const Value v = values[i];
             const Index idx = indices[i];
@@ -32,7 +52,7 @@ void ShellSortPairs(Value *values, Index *indices, int n)
             values[j] = v;
             indices[j] = idx;
         }
-    } while (h > 1);
+    }
 }
 
 // Convenience for containers holding positions 0..n (size n + 1).

@@ -1,5 +1,5 @@
 #pragma once
-// printf-style formatting for the documented formats ("%3.0f", "%2.1f",
+// printf-style formatting for the formats the program uses ("%3.0f", "%2.1f",
 // "%4.4d", "%s: %d", "%d x %d", "Source_%2.2d" ...). Arguments are typed so
 // that a QString can stand for %s; the conversions follow C's printf.
 #include <QString>

@@ -122,6 +122,8 @@ LibraryKind BrickLibrary::kind() const
 {
     if (KindName == QLatin1String("Ministeck"))
         return LibraryKind::Ministeck;
+    if (KindName != QLatin1String("Lego"))
+        return LibraryKind::Unknown;
     if (IsBeads)
         return LibraryKind::Beads;
     if (IsDuplo && IsTwoPlus)

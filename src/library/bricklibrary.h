@@ -16,7 +16,17 @@
 
 namespace tegulor {
 
-enum class LibraryKind { Lego, Duplo, Ministeck, Beads };
+// The kind of a table as the program treats it. Lego, Duplo and Beads are
+// brick tables (KindName "Lego"); Pegboard tables have no reader yet; Unknown
+// is a kind name the program has no use for. What each kind does in a run is
+// one row of the kind table (engine/layout/kindtable.h).
+enum class LibraryKind { Lego, Duplo, Ministeck, Beads, Pegboard, Unknown };
+
+// Lego, Duplo and Beads: tables of bricks laid on studs.
+inline bool IsBrickKind(LibraryKind kind)
+{
+    return kind == LibraryKind::Lego || kind == LibraryKind::Duplo || kind == LibraryKind::Beads;
+}
 
 struct LibraryColour {
     int Number = 0;

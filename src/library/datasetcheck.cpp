@@ -41,7 +41,10 @@ QStringList TableProblems(const QByteArray &contents, const BrickLibrary &curren
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = LoadXml(doc, contents);
     if (!parsed && parsed.status != pugi::status_no_document_element) {
-        lines << dashLine(texts, 494);
+        // Said as it is: an unreadable or damaged file is not a number problem.
+        lines << QStringLiteral("- The file is not readable XML: %1 (at byte %2)")
+                     .arg(QString::fromUtf8(parsed.description()))
+                     .arg(static_cast<qint64>(parsed.offset));
         return lines;
     }
     const pugi::xml_node root = doc.document_element();
@@ -59,7 +62,10 @@ QStringList TableProblems(const QByteArray &contents, const BrickLibrary &curren
     if (stones.empty())
         lines << dashLine(texts, 374);
     if (static_cast<qint64>(colours.size()) * static_cast<qint64>(stones.size()) > BrickLibrary::MaxEntries) {
-        lines << dashLine(texts, 494);
+        lines << QStringLiteral("- The table is too large: %1 colours x %2 shapes is more than %3 entries")
+                     .arg(colours.size())
+                     .arg(stones.size())
+                     .arg(BrickLibrary::MaxEntries);
         return lines;
     }
 
@@ -137,13 +143,20 @@ bool CheckTableFile(const QString &path, const BrickLibrary &current, const Inte
 {
     QFile file(path);
     QByteArray contents;
-    bool readable = file.open(QIODevice::ReadOnly) && file.size() <= MaxTableFileBytes;
-    if (readable) {
+    QString why;
+    if (!file.open(QIODevice::ReadOnly))
+        why = QStringLiteral("- The file cannot be opened: %1 (%2)").arg(path, file.errorString());
+    else if (file.size() > MaxTableFileBytes)
+        why = QStringLiteral("- The file is too large: %1 bytes, at most %2 are read")
+                  .arg(file.size())
+                  .arg(MaxTableFileBytes);
+    if (why.isEmpty()) {
         contents = file.readAll();
-        readable = file.error() == QFileDevice::NoError;
+        if (file.error() != QFileDevice::NoError)
+            why = QStringLiteral("- The file cannot be read: %1 (%2)").arg(path, file.errorString());
     }
-    if (!readable) {
-        QStringList lines{texts.it(495) + QLatin1Char(':'), dashLine(texts, 494)};
+    if (!why.isEmpty()) {
+        QStringList lines{texts.it(495) + QLatin1Char(':'), why};
         dialogs.warn(lines.join(QLatin1Char('\r')));
         if (problems)
             *problems = lines;

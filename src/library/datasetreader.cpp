@@ -46,7 +46,6 @@ int clampByte(int v)
 void readDocument(const pugi::xml_node &root, BrickLibrary &library, const TableReadContext &context,
                   TableLoadResult &result, QStringList &missing)
 {
-    // Step 3.
     const auto unity = ParseWholeNumber(requiredChild(root, "unity").child_value());
     if (!unity)
         throw XmlValueError("unity is not a whole number");
@@ -66,7 +65,7 @@ void readDocument(const pugi::xml_node &root, BrickLibrary &library, const Table
         throw XmlValueError("table too large");
     library.resize(static_cast<int>(stoneNodes.size()), static_cast<int>(colourNodes.size()));
 
-    // Step 4. Colours that are not "color" elements stay empty and are never
+    // Colours that are not "color" elements stay empty and are never
     // offered, so they are left out of the number index.
     QHash<int, QList<int>> coloursByNumber;
     for (int c = 0; c < library.ColourCount; ++c) {
@@ -83,12 +82,10 @@ void readDocument(const pugi::xml_node &root, BrickLibrary &library, const Table
         coloursByNumber[colour.Number].append(c);
     }
 
-    // Step 5.
     library.CorrectionName = QStringLiteral("Corrected 1x1 bricks");
     library.LShapeIndex = -1;
 
-    // Step 6.
-    const bool lego = library.KindName == QLatin1String("Lego");
+    const bool lego = IsBrickKind(library.kind());
     const QString lShape = QStringLiteral("L-shape");
     for (int b = 0; b < library.ShapeCount; ++b) {
         const pugi::xml_node stone = stoneNodes[static_cast<size_t>(b)];
@@ -126,10 +123,8 @@ void readDocument(const pugi::xml_node &root, BrickLibrary &library, const Table
         }
     }
 
-    // Step 7.
     context.options->ColLimit = 70;
 
-    // Step 8.
     if (!missing.isEmpty()) {
         const InterfaceTexts &texts = *context.texts;
         context.dialogs->warn(texts.it(156) + QStringLiteral("\r\r") + missing.join(QLatin1Char('\r'))
@@ -137,7 +132,6 @@ void readDocument(const pugi::xml_node &root, BrickLibrary &library, const Table
         library.AllPicturesPresent = false;
     }
 
-    // Step 9.
     const pugi::xml_node settings = FindChild(root, "settings");
     const pugi::xml_node data = FindChild(root, "data");
     if ((settings || data) && context.hooks.applyProject)
@@ -153,7 +147,6 @@ TableLoadResult loadTable(const QByteArray *contents, BrickLibrary &library,
     Options &options = *context.options;
     TableLoadResult result;
 
-    // Step 1.
     library.clear();
     library.LargestSide = 0;
     library.AllPicturesPresent = true;
@@ -183,11 +176,9 @@ TableLoadResult loadTable(const QByteArray *contents, BrickLibrary &library,
     }
     result.readComplete = !failed;
 
-    // Step 11.
     library.buildEntryTexts();
     library.buildShapeBySize();
 
-    // Step 12.
     options.Currency = QString::number(library.Unity);
     result.PictureBtnVisible = result.LibraryText == QLatin1String("Lego");
     result.BeadsBtnVisible = result.LibraryText == QLatin1String("Beads");
@@ -204,13 +195,11 @@ TableLoadResult loadTable(const QByteArray *contents, BrickLibrary &library,
     if (!result.CBSidewaysEnabled)
         options.CBSideways = false;
 
-    // Step 14.
     static const BrickLinkData noCatalogue;
     result.TypeLabel = TellLibraryKind(library, context.catalogue ? *context.catalogue : noCatalogue,
                                        options, texts, dialogs);
     CheckDuplicateShapes(library, texts, dialogs);
 
-    // Step 15.
     if (library.AllPicturesPresent) {
         result.BricksFolder = library.PictureFolder;
         if (!context.sorting && context.hooks.rebuildFromPictures) {
@@ -228,12 +217,10 @@ TableLoadResult loadTable(const QByteArray *contents, BrickLibrary &library,
     }
     result.PictureOptionsEnabled = library.AllPicturesPresent;
 
-    // Step 16.
     CheckIdenticalColours(library, texts, dialogs);
     if (context.hooks.restoreProjectTicks)
         context.hooks.restoreProjectTicks(library);
 
-    // Step 17.
     if (!failed && library.UsesBrickLink && library.CatalogueVersion != options.DatabaseVersion) {
         result.catalogueQuestionAsked = true;
         result.catalogueUpdateAccepted = dialogs.askYesNo(

@@ -165,9 +165,10 @@ bool WriteMinisteckTable(const BrickLibrary &library, const QString &path,
 bool WriteTableForKind(const BrickLibrary &library, const QString &path,
                        const TableWriteContext &context)
 {
-    if (library.KindName == QLatin1String("Ministeck"))
+    const LibraryKind kind = library.kind();
+    if (kind == LibraryKind::Ministeck)
         return WriteMinisteckTable(library, path, context);
-    if (library.KindName == QLatin1String("Lego"))
+    if (IsBrickKind(kind))
         return WriteLegoTable(library, path, context);
     return false;
 }

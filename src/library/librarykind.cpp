@@ -3,7 +3,9 @@
 #include "core/rounding.h"
 #include "core/textformat.h"
 
+#include <QHash>
 #include <algorithm>
+#include <vector>
 
 namespace tegulor {
 
@@ -49,16 +51,17 @@ QString TypeLabelFor(const BrickLibrary &library)
     if (library.IsTwoPlus)
         return library.IsDuplo ? QStringLiteral("Duplo") : QStringLiteral("Lego 2+");
     QString label;
-    const bool lego = library.KindName == QLatin1String("Lego");
+    const LibraryKind kind = library.kind();
+    const bool lego = IsBrickKind(kind);
     if (lego)
         label = QStringLiteral("Lego");
     if (lego && library.IsPlates)
         label = QStringLiteral("Plates");
     if (lego && library.IsOnePlus)
         label = QStringLiteral("Lego 1+");
-    if (library.KindName == QLatin1String("Ministeck"))
+    if (kind == LibraryKind::Ministeck)
         label = QStringLiteral("Ministeck");
-    if (library.IsBeads)
+    if (kind == LibraryKind::Beads)
         label = QStringLiteral("Beads");
     return label;
 }
@@ -83,52 +86,80 @@ QString TellLibraryKind(BrickLibrary &library, const BrickLinkData &catalogue, O
 
 bool CheckDuplicateShapes(const BrickLibrary &library, const InterfaceTexts &texts, Dialogs &dialogs)
 {
-    bool found = false;
-    int width = 0;
-    int height = 0;
+    // Shapes grouped by their sides (shorter, longer) in index order, so that
+    // a large table is checked in one pass instead of pair by pair.
+    QHash<quint64, std::vector<int>> bySize;
     const int n = library.ShapeCount;
     for (int i = 0; i < n; ++i) {
-        const BrickShape &a = library.shapes[i];
-        if (a.Id == lShapeId())
+        const BrickShape &shape = library.shapes[i];
+        if (shape.Id == lShapeId())
             continue;
-        const int aShort = std::min(a.Width, a.Height);
-        const int aLong = std::max(a.Width, a.Height);
-        for (int j = i + 1; j < n; ++j) {
-            const BrickShape &b = library.shapes[j];
-            if (b.Id == lShapeId() || b.Id == a.Id)
-                continue;
-            if (std::min(b.Width, b.Height) == aShort && std::max(b.Width, b.Height) == aLong) {
-                found = true;
-                width = a.Width;
-                height = a.Height;
-            }
+        const quint64 key = (quint64(quint32(std::min(shape.Width, shape.Height))) << 32)
+                            | quint32(std::max(shape.Width, shape.Height));
+        bySize[key].push_back(i);
+    }
+    // The warning names shape i of the last pair i < j with the same sides
+    // and different Ids: the largest i that has such a j after it.
+    int last = -1;
+    for (auto it = bySize.cbegin(); it != bySize.cend(); ++it) {
+        const std::vector<int> &group = it.value();
+        const QString *laterId = nullptr; // an Id among the shapes after i
+        bool laterMixed = false;          // the shapes after i have two Ids or more
+        for (auto k = group.rbegin(); k != group.rend(); ++k) {
+            const QString &id = library.shapes[*k].Id;
+            if (laterId && (laterMixed || *laterId != id))
+                last = std::max(last, *k);
+            if (laterId && *laterId != id)
+                laterMixed = true;
+            if (!laterId)
+                laterId = &id;
         }
     }
-    if (found)
-        dialogs.warn(Format("%s%dx%d%s", {texts.it(389), width, height, texts.it(390)})
-                     + QLatin1Char('\r') + texts.it(391));
-    return found;
+    if (last < 0)
+        return false;
+    const BrickShape &a = library.shapes[last];
+    dialogs.warn(Format("%s%dx%d%s", {texts.it(389), a.Width, a.Height, texts.it(390)})
+                 + QLatin1Char('\r') + texts.it(391));
+    return true;
 }
 
-QStringList IdenticalColourLines(const BrickLibrary &library)
+QStringList IdenticalColourLines(const BrickLibrary &library, int limit)
 {
-    QStringList lines;
+    // Colours grouped by their red, green and blue, each group in index
+    // order: the pairs come out in the order i < j without comparing every
+    // pair, and only `limit` of them are written out.
+    QHash<quint64, std::vector<int>> byRgb;
     const int n = library.ColourCount;
+    std::vector<int> position(static_cast<size_t>(std::max(0, n)), 0);
+    for (int i = 0; i < n; ++i) {
+        const LibraryColour &c = library.colours[i];
+        std::vector<int> &group = byRgb[(quint64(c.Red) << 32) | (quint64(c.Green) << 16) | c.Blue];
+        position[static_cast<size_t>(i)] = static_cast<int>(group.size());
+        group.push_back(i);
+    }
+    QStringList lines;
+    long long pairs = 0;
     for (int i = 0; i < n; ++i) {
         const LibraryColour &a = library.colours[i];
-        for (int j = i + 1; j < n; ++j) {
-            const LibraryColour &b = library.colours[j];
-            if (a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue)
-                lines << Format("%s = %s", {a.Name, b.Name});
-        }
+        const std::vector<int> &group =
+            *byRgb.constFind((quint64(a.Red) << 32) | (quint64(a.Green) << 16) | a.Blue);
+        const size_t from = static_cast<size_t>(position[static_cast<size_t>(i)]) + 1;
+        if (from >= group.size())
+            continue;
+        // Only the pairs still listed are written out; the rest are counted.
+        for (size_t k = from; k < group.size() && (limit < 0 || lines.size() < limit); ++k)
+            lines << Format("%s = %s", {a.Name, library.colours[group[k]].Name});
+        pairs += static_cast<long long>(group.size() - from);
     }
+    if (limit >= 0 && pairs > lines.size())
+        lines << QStringLiteral("... and %1 more").arg(pairs - lines.size());
     return lines;
 }
 
 QStringList CheckIdenticalColours(const BrickLibrary &library, const InterfaceTexts &texts,
                                   Dialogs &dialogs)
 {
-    const QStringList lines = IdenticalColourLines(library);
+    const QStringList lines = IdenticalColourLines(library, MaxListedIdenticalColours);
     QString clipboard;
     for (const QString &line : lines)
         clipboard += line + QLatin1Char('\n');

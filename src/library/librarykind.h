@@ -20,7 +20,8 @@
 // height being those of shape i of the last such pair.
 //
 // Identical colours: every pair i < j with equal red, green and blue gives
-// the line "name i = name j". The lines (each ended by a line feed; empty when
+// the line "name i = name j" (the first MaxListedIdenticalColours of them, and
+// a count of the rest). The lines (each ended by a line feed; empty when
 // there is none) always go to the clipboard; when there are any, a warning
 // shows 339 + ":" + CR CR + the lines joined by CR + CR + 421.
 #include "bricklink/bricklinkdata.h"
@@ -50,8 +51,15 @@ QString TellLibraryKind(BrickLibrary &library, const BrickLinkData &catalogue, O
 // Returns true when a duplicate pair was found (and warned about).
 bool CheckDuplicateShapes(const BrickLibrary &library, const InterfaceTexts &texts, Dialogs &dialogs);
 
-// The "name = name" lines of identical colours, in pair order.
-QStringList IdenticalColourLines(const BrickLibrary &library);
+// Pairs listed by the identical-colour warning; the rest are counted in a
+// last line "... and N more", so that a large table neither freezes the
+// window behind a huge message nor fills the clipboard.
+inline constexpr int MaxListedIdenticalColours = 20;
+
+// The "name = name" lines of identical colours, in pair order: at most
+// `limit` of them (all when negative), then "... and N more" when pairs were
+// left out. Colours are grouped by their values, never compared pair by pair.
+QStringList IdenticalColourLines(const BrickLibrary &library, int limit = -1);
 // Puts the lines on the clipboard and warns when there are any; returns them.
 QStringList CheckIdenticalColours(const BrickLibrary &library, const InterfaceTexts &texts,
                                   Dialogs &dialogs);

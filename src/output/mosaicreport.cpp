@@ -1,7 +1,8 @@
 #include "output/mosaicreport.h"
 
-#include "engine/brickfitter.h"
+#include "engine/mosaicresult.h"
 
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -18,38 +19,32 @@ bool isReportedCell(const PlacementCell &cell)
 
 } // namespace
 
-qint64 PlacementCostUnits(const MosaicState &state, const BrickLibrary &library)
-{
-    return SumCountedCosts(state, library);
-}
-
-QJsonDocument BuildMosaicReport(const MosaicReportInput &input, const MosaicState &state,
-                                const BrickLibrary &library)
+QJsonDocument BuildMosaicReport(const MosaicResult &result)
 {
     QJsonObject report;
     report.insert(QStringLiteral("program"), QStringLiteral("Tegulor"));
     report.insert(QStringLiteral("version"), QStringLiteral(TEGULOR_VERSION));
 
     report.insert(QStringLiteral("picture"),
-                  QJsonObject{{QStringLiteral("path"), input.picturePath},
-                              {QStringLiteral("width"), input.pictureSize.width()},
-                              {QStringLiteral("height"), input.pictureSize.height()}});
+                  QJsonObject{{QStringLiteral("path"), result.PicturePath},
+                              {QStringLiteral("width"), result.PictureSize.width()},
+                              {QStringLiteral("height"), result.PictureSize.height()}});
 
     report.insert(QStringLiteral("table"),
-                  QJsonObject{{QStringLiteral("path"), input.tableFile},
-                              {QStringLiteral("kind"), input.kindLabel},
-                              {QStringLiteral("unity"), library.Unity},
-                              {QStringLiteral("colourCount"), library.ColourCount},
-                              {QStringLiteral("shapeCount"), library.ShapeCount}});
+                  QJsonObject{{QStringLiteral("path"), result.TableFile},
+                              {QStringLiteral("kind"), result.KindLabel},
+                              {QStringLiteral("unity"), result.Parts.unity()},
+                              {QStringLiteral("colourCount"), result.ColourCount},
+                              {QStringLiteral("shapeCount"), result.ShapeCount}});
 
     report.insert(QStringLiteral("grid"),
-                  QJsonObject{{QStringLiteral("width"), state.GridWidth},
-                              {QStringLiteral("height"), state.GridHeight},
+                  QJsonObject{{QStringLiteral("width"), result.GridWidth},
+                              {QStringLiteral("height"), result.GridHeight},
                               {QStringLiteral("rowHeightFactor"),
-                               static_cast<double>(state.RowHeightFactor)}});
+                               static_cast<double>(result.RowHeightFactor)}});
 
-    if (input.crop) {
-        const QRect &r = *input.crop;
+    if (result.Crop) {
+        const QRect &r = *result.Crop;
         report.insert(QStringLiteral("crop"),
                       QJsonObject{{QStringLiteral("x1"), r.left()},
                                   {QStringLiteral("y1"), r.top()},
@@ -60,7 +55,7 @@ QJsonDocument BuildMosaicReport(const MosaicReportInput &input, const MosaicStat
     }
 
     QJsonArray anchors;
-    const auto &grid = state.BrickPlacement;
+    const Grid<PlacementCell> &grid = result.Placement;
     for (int y = 0; y < grid.height(); ++y) {
         for (int x = 0; x < grid.width(); ++x) {
             const PlacementCell &cell = grid.at(x, y);
@@ -71,32 +66,32 @@ QJsonDocument BuildMosaicReport(const MosaicReportInput &input, const MosaicStat
     report.insert(QStringLiteral("anchors"), anchors);
 
     QJsonArray counts;
-    const EntryMatrix &placed = state.PlacedCount;
-    for (int s = 0; s < placed.shapes() && s < library.ShapeCount; ++s) {
-        for (int c = 0; c < placed.colours() && c < library.ColourCount; ++c) {
-            const int n = placed.at(s, c);
-            if (n == 0)
-                continue;
-            const LibraryColour &colour = library.colours[static_cast<size_t>(c)];
-            counts.append(QJsonObject{{QStringLiteral("shapeId"), library.shapes[static_cast<size_t>(s)].Id},
-                                      {QStringLiteral("shapeIndex"), s},
-                                      {QStringLiteral("colourNumber"), colour.Number},
-                                      {QStringLiteral("colourIndex"), c},
-                                      {QStringLiteral("colourName"), colour.Name},
-                                      {QStringLiteral("count"), n}});
-        }
-    }
+    for (const PartsLine &line : result.Parts.lines())
+        counts.append(QJsonObject{{QStringLiteral("shapeId"), line.ShapeId},
+                                  {QStringLiteral("shapeIndex"), line.ShapeIndex},
+                                  {QStringLiteral("colourNumber"), line.ColourNumber},
+                                  {QStringLiteral("colourIndex"), line.ColourIndex},
+                                  {QStringLiteral("colourName"), line.ColourName},
+                                  {QStringLiteral("count"), line.Count}});
     report.insert(QStringLiteral("counts"), counts);
 
-    const qint64 units = PlacementCostUnits(state, library);
-    const int unity = library.Unity > 0 ? library.Unity : 1;
     report.insert(QStringLiteral("totalCost"),
-                  QJsonObject{{QStringLiteral("units"), static_cast<double>(units)},
-                              {QStringLiteral("amount"), static_cast<double>(units) / unity},
-                              {QStringLiteral("currency"), input.currencyCode}});
-    report.insert(QStringLiteral("usedColourCount"), state.UsedColourCount);
-    report.insert(QStringLiteral("files"), QJsonArray::fromStringList(input.writtenFiles));
+                  QJsonObject{{QStringLiteral("units"), static_cast<double>(result.Parts.totalCostUnits())},
+                              {QStringLiteral("amount"), result.Parts.amount()},
+                              {QStringLiteral("currency"), result.CurrencyCode}});
+    report.insert(QStringLiteral("usedColourCount"), result.UsedColourCount);
+    report.insert(QStringLiteral("files"), QJsonArray::fromStringList(result.WrittenFiles));
     return QJsonDocument(report);
+}
+
+bool ReportWriter::write(const MosaicResult &result, QIODevice *device)
+{
+    if (!result.valid)
+        return fail(QStringLiteral("no finished mosaic to report"));
+    const QByteArray json = BuildMosaicReport(result).toJson(QJsonDocument::Compact) + '\n';
+    if (device->write(json) != json.size())
+        return fail(device->errorString());
+    return true;
 }
 
 } // namespace tegulor

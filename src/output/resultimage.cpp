@@ -3,15 +3,13 @@
 #include "core/appfolders.h"
 #include "core/errorlog.h"
 #include "core/options.h"
-#include "engine/opaqueview.h"
+#include "output/imagewriters.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
-#include <new>
+#include <memory>
 
 namespace tegulor {
 
@@ -42,16 +40,6 @@ QString withExtension(const QString &name, const QString &extension)
     if (dot > 0 && pictureExtensions.contains(name.mid(dot + 1), Qt::CaseInsensitive))
         return name.left(dot) + extension;
     return name + extension;
-}
-
-const char *writerFormat(ResultImageFormat format)
-{
-    switch (format) {
-    case ResultImageFormat::Jpeg: return "jpeg";
-    case ResultImageFormat::Bmp: return "bmp";
-    case ResultImageFormat::Png: return "png";
-    }
-    return "png";
 }
 
 } // namespace
@@ -92,33 +80,20 @@ void NameResultAfterPictureLoad(AppFolders &folders, ResultFiles &files, const Q
 bool WriteResultImage(const QImage &picture, const QString &path, ResultImageFormat format,
                       int jpegQuality, QString *error)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (picture.isNull())
-        return fail(QStringLiteral("no picture to write"));
-    try {
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder))
-            return fail(QStringLiteral("cannot create folder ") + folder);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(file.errorString());
-        QImageWriter writer(&file, writerFormat(format));
-        if (format == ResultImageFormat::Jpeg)
-            writer.setQuality(jpegQuality);
-        if (!writer.write(OpaqueView(picture))) {
-            file.cancelWriting();
-            return fail(writer.errorString());
-        }
-        if (!file.commit())
-            return fail(file.errorString());
-        return true;
-    } catch (const std::bad_alloc &) {
-        return fail(QStringLiteral("out of memory"));
+    std::unique_ptr<ImageWriter> writer;
+    switch (format) {
+    case ResultImageFormat::Jpeg: writer = std::make_unique<JpegWriter>(); break;
+    case ResultImageFormat::Bmp: writer = std::make_unique<BmpWriter>(); break;
+    case ResultImageFormat::Png: writer = std::make_unique<PngWriter>(); break;
     }
+    OutputSettings settings;
+    settings.JpegQuality = jpegQuality;
+    writer->setSettings(settings);
+    if (writer->writeImageFile(picture, path))
+        return true;
+    if (error)
+        *error = writer->errorString();
+    return false;
 }
 
 int AutoSaveJpegQuality(AutoSaveRun run)

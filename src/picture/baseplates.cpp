@@ -21,9 +21,10 @@ constexpr std::array<BaseplateSize, 13> baseplateRows = {{
 
 BaseplateGroup BaseplateGroupOf(const BrickLibrary &library)
 {
-    if (library.KindName == QLatin1String("Ministeck"))
+    const LibraryKind kind = library.kind();
+    if (kind == LibraryKind::Ministeck)
         return BaseplateGroup::Ministeck;
-    if (library.IsBeads)
+    if (kind == LibraryKind::Beads)
         return BaseplateGroup::Beads;
     return BaseplateGroup::Lego;
 }

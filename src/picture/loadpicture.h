@@ -44,7 +44,8 @@ QSize LimitedPictureSize(QSize loaded, QSize working);
 QImage LimitPictureSize(const QImage &loaded, const QImage &working);
 
 // Loads `file` into ctx.source (see above). fromGooBrush: the picture comes
-// back from the goo brush, so ProjectPictureFile keeps naming the original.
+// back from the goo brush, so ProjectPictureFile keeps naming the picture
+// it was made from.
 LoadPictureResult LoadPicture(SizingContext &ctx, const QString &file, bool fromGooBrush = false,
                               qint64 pixelBudget = PicturePixelBudget);
 

@@ -17,7 +17,7 @@ namespace {
 
 bool isMinisteck(const BrickLibrary &library)
 {
-    return library.KindName == QLatin1String("Ministeck");
+    return library.kind() == LibraryKind::Ministeck;
 }
 
 bool isMetric(const Options &options)
@@ -38,8 +38,7 @@ bool automaticRows(const SizingContext &ctx, int across, int *rows)
 {
     if (ctx.source.Width <= 0 || ctx.source.Height <= 0)
         return false;
-    *rows = Round(static_cast<double>(ctx.source.Height) / ctx.source.Width * across
-                  / static_cast<double>(ctx.RowHeightFactor));
+    *rows = AutomaticRows(QSize(ctx.source.Width, ctx.source.Height), across, ctx.RowHeightFactor);
     return true;
 }
 
@@ -106,6 +105,112 @@ int MultSpinMaximumFor(int n)
     if (n <= 256)
         return 60;
     return Round(6221.0 * std::pow(0.972, n));
+}
+
+GridTable GridTable::of(const BrickLibrary &library)
+{
+    GridTable t;
+    t.Kind = library.kind();
+    t.EvenSided = library.IsTwoPlus;
+    t.Duplo = library.IsDuplo;
+    t.Plates = library.IsPlates;
+    return t;
+}
+
+SizingSettings SizingSettings::from(const Options &options, const BrickLibrary &library)
+{
+    SizingSettings s;
+    s.Across = Round(options.HorSize);
+    s.Down = Round(options.VerSize);
+    s.AutoSize = options.CBAutoSize;
+    s.Wall = options.CBSideways;
+    s.Baseplates = options.CBBoard;
+    if (s.Baseplates) {
+        const BaseplateSize plate = ChosenBaseplate(BaseplateGroupOf(library), options.BaseBox);
+        s.PlateWidth = plate.width;
+        s.PlateHeight = plate.height;
+    }
+    return s;
+}
+
+StudGrid SizeStudGrid(QSize picture, const GridTable &table, const SizingSettings &settings)
+{
+    StudGrid g;
+    const bool legoBricks = table.Kind == LibraryKind::Lego || table.Kind == LibraryKind::Duplo;
+    const bool wall = settings.Wall && legoBricks;
+    const bool autoSize = settings.AutoSize || wall;
+    if (wall) {
+        g.RowHeightFactor = WallRowHeight;
+        if (table.EvenSided)
+            g.RowHeightFactor = EvenBrickWallRowHeight;
+        if (table.Plates)
+            g.RowHeightFactor = PlateWallRowHeight;
+    }
+    const int maxStuds = std::max(8, settings.MaxStuds);
+    const int plateW = std::max(1, settings.PlateWidth);
+    const int plateH = std::max(1, settings.PlateHeight);
+
+    int width = std::clamp(settings.Across, 8, maxStuds);
+    if (settings.Baseplates)
+        width = std::clamp(width / plateW * plateW, std::min(plateW, maxStuds), maxStuds);
+    if (table.EvenSided && width % 2 != 0)
+        width = width + 1 <= maxStuds ? width + 1 : width - 1;
+    g.Width = width;
+
+    const bool hasPicture = picture.width() > 0 && picture.height() > 0;
+    if (autoSize && hasPicture) {
+        const int rows = AutomaticRows(picture, width, g.RowHeightFactor);
+        g.HeightLimited = rows > maxStuds;
+        g.Height = std::clamp(rows, 1, maxStuds);
+    } else {
+        int down = std::clamp(settings.Down, 8, maxStuds);
+        if (settings.Baseplates)
+            down = std::clamp(down / plateH * plateH, std::min(plateH, maxStuds), maxStuds);
+        g.Height = down;
+    }
+
+    g.LayoutWidth = g.DrawnWidth = g.Width;
+    g.LayoutHeight = g.DrawnHeight = g.Height;
+    if (table.EvenSided && table.Duplo) {
+        const QSize layout = DuploLayoutSize(g.Width, g.Height, picture, g.RowHeightFactor);
+        g.LayoutWidth = layout.width();
+        g.LayoutHeight = layout.height();
+        g.DrawnWidth = 2 * g.LayoutWidth;
+        g.DrawnHeight = 2 * g.LayoutHeight;
+    }
+    return g;
+}
+
+int AutomaticRows(QSize picture, int across, float rowHeightFactor)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return 0;
+    return Round(static_cast<double>(picture.height()) / picture.width() * across
+                 / static_cast<double>(rowHeightFactor));
+}
+
+void ApplyWallOptions(Options &options)
+{
+    options.RBUsePict = false;
+    options.CBAutoCrop = false;
+    options.CBAutoSize = true;
+}
+
+QSize DuploLayoutSize(int gridWidth, int gridHeight, QSize picture, float rowHeightFactor, bool *raised)
+{
+    const int width = Round(gridWidth / 2.0);
+    double proportion = 0.0;
+    if (picture.width() > 0 && picture.height() > 0)
+        proportion = static_cast<double>(picture.height()) / picture.width();
+    else if (gridWidth > 0)
+        proportion = static_cast<double>(gridHeight) / gridWidth;
+    const double factor = rowHeightFactor > 0 ? rowHeightFactor : 1.0;
+    int height = Round(proportion * width / factor);
+    if (raised)
+        *raised = height % 2 != 0;
+    if (height % 2 != 0)
+        height += 1;
+    return QSize(width, height);
 }
 
 QString SizePanelText(const SizingContext &ctx)
@@ -201,7 +306,9 @@ void SetAutomaticSize(SizingContext &ctx)
     int rows = 0;
     if (!automaticRows(ctx, ctx.GridWidth, &rows))
         return; // no picture: nothing to follow
-    ctx.GridHeight = rows;
+    // A picture that needs more rows than the spin allows gets the most it
+    // allows (the size panel warns), never a grid beyond the limit.
+    ctx.GridHeight = std::min(rows, s.VerSizeLimits.Max);
     o.VerSize = spinValue(rows, s.VerSizeLimits);
 }
 
@@ -265,7 +372,8 @@ bool SetLibraryType(SizingContext &ctx)
     if (ctx.Activated)
         FillBaseplateList(ctx);
     SizeChange(ctx);
-    const bool legoBricks = ctx.library.KindName == QLatin1String("Lego") && !ctx.library.IsBeads;
+    const LibraryKind kind = ctx.library.kind();
+    const bool legoBricks = kind == LibraryKind::Lego || kind == LibraryKind::Duplo;
     bool reload = false;
     if (!legoBricks) {
         if (ctx.options.CBSideways) {
@@ -287,9 +395,7 @@ bool SetSidewaysMosaic(SizingContext &ctx)
     bool reload = false;
     if (o.CBSideways) {
         ctx.RowHeightFactor = RowHeightFactorFor(true, ctx.library);
-        o.RBUsePict = false;
-        o.CBAutoCrop = false;
-        o.CBAutoSize = true;
+        ApplyWallOptions(o);
         ctx.sizing.CB3DEnabled = false;
     } else {
         sidewaysOff(ctx);

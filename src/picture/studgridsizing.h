@@ -11,13 +11,15 @@
 // SetLibraryType switches "Bricked like a wall" off, the switch-off part of
 // SetSidewaysMosaic runs (the row height returns to 1.0, the picture must be
 // reloaded).
+#include "library/bricklibrary.h"
+
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <bit>
 
 namespace tegulor {
 
-class BrickLibrary;
 struct InterfaceTexts;
 struct Options;
 struct SourcePicture;
@@ -97,6 +99,75 @@ struct SizingContext {
     const bool &Activated;            // the main window has had its first activation (read live)
 };
 
+// ---------------------------------------------------------------------------
+// The stud grid as a pure function. The window's size handlers and
+// tegulor-cli both take the grid from SizeStudGrid, so the same settings give
+// the same grid everywhere.
+
+// What sizing needs to know of the table.
+struct GridTable {
+    LibraryKind Kind = LibraryKind::Lego;
+    bool EvenSided = false; // IsTwoPlus: every shape has even sides (DUPLO, "Lego 2+")
+    bool Duplo = false;     // IsDuplo: laid out on double studs
+    bool Plates = false;    // IsPlates
+
+    static GridTable of(const BrickLibrary &library);
+};
+
+// The settings of the sizing stage (the size panel's controls).
+struct SizingSettings {
+    int Across = 48;         // HorSize: studs across
+    int Down = 36;           // VerSize: studs down when AutoSize is off
+    bool AutoSize = true;    // CBAutoSize: the height follows the picture
+    bool Wall = false;       // CBSideways: "Bricked like a wall"
+    bool Baseplates = false; // CBBoard: whole baseplates
+    int PlateWidth = 32;     // the chosen baseplate, when Baseplates
+    int PlateHeight = 32;
+    int MaxStuds = 1296;     // the spins' maximum
+
+    // From the options record and the table (the chosen baseplate of BaseBox).
+    static SizingSettings from(const Options &options, const BrickLibrary &library);
+};
+
+struct StudGrid {
+    int Width = 0;            // the grid as sized (HorSize after the rules)
+    int Height = 0;
+    float RowHeightFactor = NormalRowHeight;
+    // DUPLO tables are laid out on double studs: the halved grid the layout
+    // works on (LayoutHeight raised to even), and the grid drawn after the
+    // layout doubles it back. Other tables: the same as Width x Height.
+    int LayoutWidth = 0;
+    int LayoutHeight = 0;
+    int DrawnWidth = 0;
+    int DrawnHeight = 0;
+    bool HeightLimited = false; // the picture's proportion needs more rows than MaxStuds
+};
+
+// The grid for a picture of `picture` pixels (empty: no picture, the height
+// is Down). Rules, in order:
+//  - a wall is only laid with LEGO brick tables (Lego, Duplo kinds) and
+//    always sizes its height automatically; its rows are RowHeightFactorFor;
+//  - Across is kept to 8..MaxStuds, floored to whole plates with
+//    Baseplates, and raised to even for even-sided tables;
+//  - the height: Round(picture height / width x Width / RowHeightFactor)
+//    with AutoSize (kept to MaxStuds: HeightLimited), else Down (floored to
+//    whole plates with Baseplates);
+//  - DUPLO: LayoutWidth = Round(Width / 2), LayoutHeight = Round(picture
+//    height / width x LayoutWidth / RowHeightFactor) (the grid's own
+//    proportion without a picture) raised to even; drawn = twice the layout.
+StudGrid SizeStudGrid(QSize picture, const GridTable &table, const SizingSettings &settings);
+
+// The automatic height: Round(picture height / width x across / row height
+// factor); 0 without a picture. The window's automatic size and
+// SizeStudGrid share it.
+int AutomaticRows(QSize picture, int across, float rowHeightFactor);
+
+// The DUPLO rule above on its own: the halved grid for a grid of
+// gridWidth x gridHeight studs (height raised to even; *raised tells
+// whether it was odd).
+QSize DuploLayoutSize(int gridWidth, int gridHeight, QSize picture, float rowHeightFactor,
+                      bool *raised = nullptr);
+
 // The control whose change ran SizeChange.
 enum class SizeSender { None, HorSize, VerSize, CBMetric, DithMix, UsedLimit, UsedLimitPerc, MultSpin };
 
@@ -131,6 +202,10 @@ void FillBaseplateList(SizingContext &ctx);
 // table is a LEGO brick table. Returns true when the picture must be
 // reloaded (the wall was switched off).
 bool SetLibraryType(SizingContext &ctx);
+
+// The options a wall takes: the rendered mosaic is shown (not the picture),
+// no crop, and the height follows the picture.
+void ApplyWallOptions(Options &options);
 
 // "Bricked like a wall" clicked (options.CBSideways holds the new state).
 // Returns true when the picture must be reloaded (switched off).

@@ -2,7 +2,7 @@
 // A Dialogs that holds back plain messages until flush() and passes every
 // question straight through. The first activation uses it so that a warning
 // raised while the table loads is shown after the window has finished its
-// own steps (the documented last step), with the colour list already drawn.
+// own steps (the last step of the start), with the colour list already drawn.
 #include "core/dialogs.h"
 
 #include <utility>

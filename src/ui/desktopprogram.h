@@ -1,6 +1,6 @@
 #pragma once
 // The desktop program: the application title, the program-wide state, the
-// dialogs, and the six windows created in their documented order (the main
+// dialogs, and the six windows created in their fixed order (the main
 // window TForm1 first, whose creation runs the start-up; then TForm2 ..
 // TForm6). main() only constructs it and runs it; tests construct it with
 // their own Dialogs.

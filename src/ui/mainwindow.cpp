@@ -20,6 +20,8 @@
 #include "ui/dockpreppanel.h"
 #include "ui/docksizepanel.h"
 #include "ui/floatingwindow.h"
+#include "ui/dockgridartpanel.h"
+#include "ui/gridartview.h"
 #include "ui/imageview.h"
 #include "ui/languagetables.h"
 #include "ui/menutable.h"
@@ -67,28 +69,28 @@ struct PanelRow {
     const char *panel;
     const char *home;
     const char *sender;
-    PanelSpec::Caption caption;
+    PanelLayout::Caption caption;
     int width;
     int height;
 };
 
 constexpr PanelRow kToolPanels[] = {
-    {0, "DockSize", "TabSize", "ControlSizeBtn", PanelSpec::Caption::Sender, 0, 0},
-    {1, "DockColor", "TabTools", "ControlColorBtn", PanelSpec::Caption::Sender, 0, 0},
-    {2, "DockPrep", "TabPre", "ControlPrepBtn", PanelSpec::Caption::Sender, 0, 0},
-    {3, "DockVid", "TabVideo", "ControlVideoBtn", PanelSpec::Caption::Sender, 340, 420},
-    {4, "DockCost", "TabCost", "MiniCostBtn", PanelSpec::Caption::Sender, 340, 380},
-    {5, "DockBead", "TabBead", "BeadsBtn", PanelSpec::Caption::Panel, 340, 360},
-    {6, "DockGridart", "TabGridart", "GridartBtn", PanelSpec::Caption::Panel, 300, 520},
-    {7, "DockPrint", "TabPrint", "SpecialPrntBtn", PanelSpec::Caption::Panel, 360, 300},
-    {8, "DockNew", "TabPrint", "NewTableBtn", PanelSpec::Caption::Panel, 600, 440},
-    {9, "DockTrans", "TabTrans", "TransShape", PanelSpec::Caption::Panel, 540, 330},
+    {0, "DockSize", "TabSize", "ControlSizeBtn", PanelLayout::Caption::Sender, 0, 0},
+    {1, "DockColor", "TabTools", "ControlColorBtn", PanelLayout::Caption::Sender, 0, 0},
+    {2, "DockPrep", "TabPre", "ControlPrepBtn", PanelLayout::Caption::Sender, 0, 0},
+    {3, "DockVid", "TabVideo", "ControlVideoBtn", PanelLayout::Caption::Sender, 340, 420},
+    {4, "DockCost", "TabCost", "MiniCostBtn", PanelLayout::Caption::Sender, 340, 380},
+    {5, "DockBead", "TabBead", "BeadsBtn", PanelLayout::Caption::Panel, 340, 360},
+    {6, "DockGridart", "TabGridart", "GridartBtn", PanelLayout::Caption::Panel, 300, 520},
+    {7, "DockPrint", "TabPrint", "SpecialPrntBtn", PanelLayout::Caption::Panel, 360, 300},
+    {8, "DockNew", "TabPrint", "NewTableBtn", PanelLayout::Caption::Panel, 600, 440},
+    {9, "DockTrans", "TabTrans", "TransShape", PanelLayout::Caption::Panel, 540, 330},
 };
 
 // Panels whose controls are built: their commands are live.
 const QSet<int> &builtPanels()
 {
-    static const QSet<int> built{0, 1, OptionPanels::PreferencesPanel};
+    static const QSet<int> built{0, 1, 4, 6, 8, 2, 9, OptionPanels::PreferencesPanel};
     return built;
 }
 
@@ -116,12 +118,10 @@ const QSet<QString> &MainWindow::pendingHandlers()
         QStringLiteral("SaveAsXLSX"),          QStringLiteral("PrintSpecial"),
         QStringLiteral("GridartSavePainting"), QStringLiteral("OpenVideoFile"),
         QStringLiteral("OpenProject"),         QStringLiteral("SaveAsProject"),
-        QStringLiteral("GridartSaveProject"),  QStringLiteral("GridartOpenProject"),
-        QStringLiteral("OpenColorsInterface"), QStringLiteral("ConvertToCsv"),
-        QStringLiteral("OpenAsCsv"),           QStringLiteral("ShowBricklinkColorTable"),
+        QStringLiteral("ShowBricklinkColorTable"),
         QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
-        QStringLiteral("ShowStandardPalette"), QStringLiteral("ShowAnalysisForm"),
-        QStringLiteral("ShowWebUpdate"),       QStringLiteral("ShowBuilder"),
+        QStringLiteral("ShowStandardPalette"),
+        QStringLiteral("ShowBuilder"),
         QStringLiteral("ShowPictureLibrary"),
     };
     return pending;
@@ -161,6 +161,7 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_dateTimer->setObjectName(QStringLiteral("DateTimer"));
     m_dateTimer->setInterval(1000);
     connect(m_dateTimer, &QTimer::timeout, this, &MainWindow::ShowDateTime);
+    m_webUpdate = new WebUpdate(m_state, m_dialogs, this);
 
     FormCreate();
 }
@@ -177,7 +178,7 @@ void MainWindow::registerPanels()
 {
     m_panels = new OptionPanels(this, m_ui->PageControl1);
     for (const PanelRow &row : kToolPanels) {
-        PanelSpec spec;
+        PanelLayout spec;
         spec.number = row.number;
         spec.panel = QString::fromLatin1(row.panel);
         spec.homePage = QString::fromLatin1(row.home);
@@ -214,12 +215,12 @@ void MainWindow::registerPanels()
         m_panels->add(spec);
     }
 
-    PanelSpec prefs;
+    PanelLayout prefs;
     prefs.number = OptionPanels::PreferencesPanel;
     prefs.panel = QStringLiteral("PrefsPanel");
     prefs.homePage = QStringLiteral("TabPref");
     prefs.sender = QStringLiteral("PrefsBtn");
-    prefs.caption = PanelSpec::Caption::Panel;
+    prefs.caption = PanelLayout::Caption::Panel;
     prefs.create = [this](QWidget *home) {
         auto *panel = new PrefsPanelWidget(m_state, home);
         m_bindings.push_back(&panel->bindings());
@@ -251,7 +252,7 @@ QAction *MainWindow::action(const char *name) const
 void MainWindow::connectCommands()
 {
     // Menu items from the menu table, each to the slot of its handler's name.
-    for (const MenuItemSpec &item : MainMenuItems()) {
+    for (const MenuItem &item : MainMenuItems()) {
         if (item.submenu || !item.handler)
             continue;
         QAction *a = action(item.item);
@@ -286,7 +287,7 @@ void MainWindow::connectCommands()
 void MainWindow::updateCommandStates()
 {
     const QSet<QString> &pending = pendingHandlers();
-    for (const MenuItemSpec &item : MainMenuItems()) {
+    for (const MenuItem &item : MainMenuItems()) {
         QObject *object = findChild<QObject *>(QString::fromLatin1(item.item));
         QAction *a = qobject_cast<QAction *>(object);
         if (auto *menu = qobject_cast<QMenu *>(object))

@@ -4,7 +4,7 @@ namespace tegulor::ui {
 
 namespace {
 
-const MenuSpec kMenus[] = {
+const MenuEntry kMenus[] = {
     {"File1", "File"},
     {"Projects1", "Projects"},
     {"Bricktable1", "Colour table"},
@@ -15,7 +15,7 @@ const MenuSpec kMenus[] = {
     {"Tools1", "Tools"},
 };
 
-const MenuItemSpec kItems[] = {
+const MenuItem kItems[] = {
     {"File1", "Openpicture1", "Open picture", "OpenOldPicture", true, false},
     {"File1", "Newpicture1", "New picture", "OpenNewPicture", false, false},
     {"File1", "Savemosaic1", "Save mosaic", "SaveFinalMosaic", false, false},
@@ -61,12 +61,12 @@ const MenuItemSpec kItems[] = {
 
 } // namespace
 
-std::span<const MenuSpec> MainMenus()
+std::span<const MenuEntry> MainMenus()
 {
     return kMenus;
 }
 
-std::span<const MenuItemSpec> MainMenuItems()
+std::span<const MenuItem> MainMenuItems()
 {
     return kItems;
 }

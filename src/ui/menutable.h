@@ -7,21 +7,21 @@
 
 namespace tegulor::ui {
 
-struct MenuItemSpec {
+struct MenuItem {
     const char *menu;    // objectName of the menu
     const char *item;    // objectName of the item (an action, or a submenu)
     const char *caption; // English caption
     const char *handler; // slot name; nullptr: the item carries no command
     bool submenu;        // the item is a submenu built at start
-    bool initiallyDisabled; // disabled until its documented moment
+    bool initiallyDisabled; // disabled until something enables it (a loaded picture, a run)
 };
 
-struct MenuSpec {
+struct MenuEntry {
     const char *menu;
     const char *caption;
 };
 
-std::span<const MenuSpec> MainMenus();
-std::span<const MenuItemSpec> MainMenuItems();
+std::span<const MenuEntry> MainMenus();
+std::span<const MenuItem> MainMenuItems();
 
 } // namespace tegulor::ui

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "core/dialogs.h"
 #include "app/costoverview.h"
+#include "engine/layout/kindtable.h"
 #include "engine/mosaicoperations.h"
 #include "app/resultview.h"
 #include "ui/colourlist.h"
@@ -147,10 +148,16 @@ bool MosaicCommands::enabledByRun(const QString &button) const
 
 CostOverviewWindow *MosaicCommands::showCostForm(bool cost)
 {
-    if (m_state.library.KindName != QLatin1String("Lego"))
+    if (!KindEntryFor(m_state.library.kind()).hasCostOverview)
         return nullptr; // Ministeck tables have their sets window
+    // The last run's parts list; a placement that no run of this session
+    // made (an opened project) is counted as it stands.
+    const PartsList parts = m_last.mosaic.valid
+                                ? m_last.mosaic.Parts
+                                : PartsList::fromPlacement(m_state.mosaic, m_state.library,
+                                                           PartsCounting::ByExtents);
     const CostOverviewModel model =
-        CreateLegoCostForm(m_state.library, m_state.mosaic, m_state.texts,
+        CreateLegoCostForm(m_state.library, parts, m_state.texts,
                            cost ? CostOverviewMode::Cost : CostOverviewMode::Amount, m_window.clientHeight(),
                            m_state.options.CBGuides);
     auto *overview = new CostOverviewWindow(model, &m_window);

@@ -15,7 +15,7 @@ OptionPanels::OptionPanels(QWidget *mainWindow, QTabWidget *pageControl)
 {
 }
 
-QWidget *OptionPanels::add(const PanelSpec &spec)
+QWidget *OptionPanels::add(const PanelLayout &spec)
 {
     QWidget *home = m_pageControl->findChild<QWidget *>(spec.homePage);
     if (!home) {
@@ -59,8 +59,8 @@ QString OptionPanels::captionFor(int number) const
     const auto it = m_panels.find(number);
     if (it == m_panels.end())
         return {};
-    const PanelSpec &spec = it->second.spec;
-    if (spec.caption == PanelSpec::Caption::Sender) {
+    const PanelLayout &spec = it->second.spec;
+    if (spec.caption == PanelLayout::Caption::Sender) {
         if (QObject *sender = m_mainWindow->findChild<QObject *>(spec.sender)) {
             QString caption = CaptionOf(sender);
             caption.remove(QLatin1Char('&'));

@@ -22,7 +22,7 @@ namespace tegulor::ui {
 
 class FloatingWindow;
 
-struct PanelSpec {
+struct PanelLayout {
     // Where the floating window takes its caption from.
     enum class Caption { Sender, Panel };
 
@@ -46,7 +46,7 @@ public:
 
     // Registers a panel and creates it on its home page (the page is added
     // to the page control when it is not there yet).
-    QWidget *add(const PanelSpec &spec);
+    QWidget *add(const PanelLayout &spec);
 
     QWidget *panel(int number) const;
     QWidget *homePage(int number) const;
@@ -74,7 +74,7 @@ Q_SIGNALS:
 
 private:
     struct Entry {
-        PanelSpec spec;
+        PanelLayout spec;
         QPointer<QWidget> panel;
         QPointer<QWidget> home;
         QSize size;

@@ -196,8 +196,7 @@ bool PictureCommands::loadPicture(const QString &file, bool tellFailure)
     const LoadPictureResult result = LoadPicture(ctx, file);
     if (!result.ok()) {
         const QString why = QStringLiteral("The picture could not be opened:\n%1\n%2").arg(file, result.error);
-        WriteLog(QStringLiteral("Picture not loaded: ") + file + QStringLiteral(" (") + result.error
-                 + QLatin1Char(')'));
+        // The error log holds codes only; the reason goes to the message.
         if (tellFailure)
             m_dialogs.warn(why);
         return false;

@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/currencies.h"
-#include "engine/costlabel.h"
+#include "app/costlabel.h"
 #include "ui_prefspanel.h"
 
 #include <QLineEdit>

@@ -1,7 +1,8 @@
 // The estimated cost label, the currency code and the overview model.
 #include "core/interfacetexts.h"
 #include "core/options.h"
-#include "engine/costlabel.h"
+#include "app/costlabel.h"
+#include "engine/parts/partslist.h"
 #include "app/costoverview.h"
 #include "engine/mosaicstate.h"
 #include "library/bricklibrary.h"
@@ -47,7 +48,9 @@ struct CostFixture {
     }
     CostOverviewModel build(CostOverviewMode mode, int mainHeight = 1000, bool guides = false) const
     {
-        return CreateLegoCostForm(library, state, texts, mode, mainHeight, guides);
+        // The fixture sets counts directly: the list reads them as a wall's.
+        const PartsList parts = PartsList::fromPlacement(state, library, PartsCounting::WallCourses);
+        return CreateLegoCostForm(library, parts, texts, mode, mainHeight, guides);
     }
 };
 

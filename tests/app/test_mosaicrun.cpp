@@ -81,6 +81,19 @@ TEST(MosaicRun, FinishesWithASoundPlacementAndReturnsToIdle)
     ASSERT_EQ(result.writtenFiles.size(), 1);
     EXPECT_TRUE(result.writtenFiles.first().endsWith(QStringLiteral("quarters_Result.png")));
     EXPECT_EQ(QImage(result.writtenFiles.first()).size(), state.mosaic.RenderedMosaic.size());
+
+    // The run's products come back as one value that agrees with itself.
+    const MosaicResult &r = result.mosaic;
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.GridWidth, 16);
+    EXPECT_EQ(r.GridHeight, 12);
+    EXPECT_EQ(r.Parts.totalStuds(), 16 * 12);
+    EXPECT_EQ(r.Parts.totalCostUnits(), state.mosaic.TotalCost.units());
+    EXPECT_EQ(r.CostLabel, result.costLabel);
+    EXPECT_EQ(r.UsedColourCount, static_cast<int>(r.Parts.usedColours().size()));
+    EXPECT_EQ(r.WrittenFiles, result.writtenFiles);
+    EXPECT_EQ(r.Pictures.Rendered.cacheKey(), state.mosaic.RenderedMosaic.cacheKey()) << "shared, not copied";
+    EXPECT_EQ(r.Pictures.Stud.size(), QSize(16, 12));
 }
 
 TEST(MosaicRun, CancelStopsAtTheNextRowAndStillEndsIdle)
@@ -147,13 +160,17 @@ TEST(MosaicRun, WallCountsAndCostAgreeWithTheBricksOfEachTable)
         state.options.CBSideways = true;
         const bool duplo = state.library.IsDuplo;
         Progress progress;
-        ASSERT_EQ(CreateMosaic(state, s.session.dialogs, progress).outcome, MosaicRunOutcome::Finished);
+        const MosaicRunResult result = CreateMosaic(state, s.session.dialogs, progress);
+        ASSERT_EQ(result.outcome, MosaicRunOutcome::Finished);
         PlacementCheckOptions wall;
         wall.wall = true;
         wall.courseRows = duplo ? 2 : 1;
         const QStringList problems = CheckPlacement(state.mosaic, state.library, wall);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(PlacementCostUnits(state.mosaic, state.library), static_cast<qint64>(state.mosaic.TotalCost));
+        EXPECT_EQ(result.mosaic.Parts.totalCostUnits(), state.mosaic.TotalCost.units());
+        EXPECT_EQ(result.mosaic.Parts.totalStuds(),
+                  static_cast<long long>(state.mosaic.GridWidth) * state.mosaic.GridHeight)
+            << "a wall's courses cover the grid once";
     }
 }
 

@@ -9,9 +9,9 @@
 #include "core/recordingdialogs.h"
 #include "engine/layout/brickfitter.h"
 #include "engine/layout/cleartransparent.h"
-#include "engine/costlabel.h"
 #include "engine/layout/duplolayout.h"
 #include "engine/layout/layoutdispatcher.h"
+#include "engine/parts/partslist.h"
 #include "engine/layout/placementcheck.h"
 #include "engine/layout/walllayout.h"
 
@@ -33,9 +33,7 @@ LayoutResult runLayout(BrickLibrary &library, MosaicState &state, bool sideways 
     LayoutContext ctx{library, state, progress ? *progress : plain};
     ctx.Sideways = sideways;
     ctx.TransparencyMask = mask;
-    InterfaceTexts texts;
-    texts.setInterface(129, QStringLiteral("Estimated cost"));
-    return RunLayout(ctx, texts, QStringLiteral("EUR"));
+    return RunLayout(ctx);
 }
 
 QStringList singles(int w, int h)
@@ -199,11 +197,11 @@ TEST(LayoutDispatch, KindsWithoutThisLayout)
     EXPECT_EQ(runLayout(library, state).outcome, LayoutOutcome::NotAvailable);
     EXPECT_TRUE(state.BrickPlacement.empty());
     library.KindName = QStringLiteral("Unknown");
-    EXPECT_EQ(runLayout(library, state).outcome, LayoutOutcome::NoLayout);
+    EXPECT_EQ(runLayout(library, state).outcome, LayoutOutcome::NotAvailable);
     EXPECT_TRUE(state.BrickPlacement.empty());
 }
 
-TEST(LayoutDispatch, CostLabelAndHooks)
+TEST(LayoutDispatch, PartsAndHooks)
 {
     BrickLibrary library = makeTable({{1, 1, 250}}, 1);
     library.Unity = 100;
@@ -213,16 +211,17 @@ TEST(LayoutDispatch, CostLabelAndHooks)
     int flat = 0, studs = 0;
     ctx.hooks.drawFlat = [&] { ++flat; };
     ctx.hooks.drawStuds = [&] { ++studs; };
-    InterfaceTexts texts;
-    texts.setInterface(129, QStringLiteral("Estimated cost"));
-    const LayoutResult result = RunLayout(ctx, texts, QStringLiteral("EUR"));
-    EXPECT_EQ(result.costLabel, QStringLiteral("Estimated cost:  15 EUR"));
-    EXPECT_EQ(result.costLabel, EstimatedCostText(texts, 1500.0f, 100, QStringLiteral("EUR")));
+    ASSERT_EQ(RunLayout(ctx).outcome, LayoutOutcome::Done);
+    const PartsList parts = PartsList::fromPlacement(state, library, PartsCounting::ByExtents);
+    EXPECT_EQ(parts.totalCostUnits(), 1500);
+    EXPECT_EQ(parts.totalCostUnits(), state.TotalCost.units());
+    EXPECT_EQ(parts.totalStuds(), 6);
+    EXPECT_DOUBLE_EQ(parts.amount(), 15.0);
     EXPECT_EQ(flat, 1);
     EXPECT_EQ(studs, 1);
 
     ctx.Sideways = true;
-    RunLayout(ctx, texts, QStringLiteral("EUR"));
+    RunLayout(ctx);
     EXPECT_EQ(flat, 2);
     EXPECT_EQ(studs, 1) << "no studs are drawn for a wall";
 }
@@ -237,7 +236,7 @@ TEST(LayoutDispatch, StoredPlacementReplacesTheFitting)
     Progress progress;
     LayoutContext ctx{library, state, progress};
     ctx.SizeUpdateLock = true;
-    RunLayout(ctx, InterfaceTexts(), QStringLiteral("EUR"));
+    RunLayout(ctx);
     EXPECT_EQ(state.BrickPlacement, state.StoredPlacement);
 }
 
@@ -441,7 +440,7 @@ TEST(Duplo, HalvedLayoutIsExpandedBackToStuds)
         ++flat;
         widthWhenDrawn = state.GridWidth;
     };
-    ASSERT_EQ(RunLayout(ctx, InterfaceTexts(), QString()).outcome, LayoutOutcome::Done);
+    ASSERT_EQ(RunLayout(ctx).outcome, LayoutOutcome::Done);
     EXPECT_EQ(flat, 1);
     EXPECT_EQ(widthWhenDrawn, 8) << "the placement is drawn once it stands in stud units";
     EXPECT_EQ(state.GridWidth, 8);

@@ -216,7 +216,7 @@ TEST(LayoutRandom, MatchesThePlainProcedureAndValidates)
         Progress progress;
         LayoutContext ctx{rc.library, rc.state, progress};
         ctx.Sideways = rc.sideways;
-        ASSERT_EQ(RunLayout(ctx, InterfaceTexts(), QString()).outcome, LayoutOutcome::Done);
+        ASSERT_EQ(RunLayout(ctx).outcome, LayoutOutcome::Done);
 
         Reference ref{rc.library, reference, reference.GridWidth, reference.GridHeight, {}, {}};
         for (int y = 0; y < ref.H; ++y)

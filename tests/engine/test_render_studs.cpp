@@ -226,3 +226,26 @@ TEST(StudPictures, ShippedPicturesAreGreyOnNearWhite)
         EXPECT_GT(shaded, 20);
     }
 }
+
+TEST(DrawStuds, KeepsTheWorkPicturesInMemoryWithoutFiles)
+{
+    for (const bool wall : {false, true}) {
+        StudFixture f(3, 2, 8);
+        f.options.CBSideways = wall;
+        f.state.BrickPlacement[0][0] = PlacementCell{0, 2, 2};
+        Progress progress;
+        const RenderSettings s = f.settings();
+        ASSERT_TRUE(DrawFlat(s, f.state, progress));
+        StudPassPictures kept;
+        ASSERT_TRUE(DrawStuds(s, f.state, StudPictures::load(), QString(), f.builder, progress, &kept));
+        EXPECT_TRUE(QDir(f.temp).isEmpty()) << "no work file is written";
+        ASSERT_EQ(kept.Studs.size(), f.state.RenderedMosaic.size());
+        // At 8 pixels a stud the builder's picture is the stud layer itself.
+        EXPECT_EQ(kept.Builder.cacheKey(), kept.Studs.cacheKey());
+        // A stud on (0, 0), the ground on the uncovered (2, 1).
+        EXPECT_NE(kept.Studs.pixel(4, 4), kept.Studs.pixel(2 * 8 + 4, 8 + 4));
+        EXPECT_EQ(kept.WallBuilder.isNull(), !wall);
+        if (wall)
+            EXPECT_EQ(kept.WallBuilder.pixel(0, 0), qRgb(255, 255, 255));
+    }
+}

@@ -14,14 +14,14 @@ using namespace tegulor;
 
 namespace {
 
-struct ShapeSpec {
+struct ShapeSize {
     int width;
     int height;
 };
 
 // A table with the given shapes, `colours` colours and cost
 // 10 * (shape + 1) + colour for every entry.
-BrickLibrary makeLibrary(const std::vector<ShapeSpec> &shapes, int colours)
+BrickLibrary makeLibrary(const std::vector<ShapeSize> &shapes, int colours)
 {
     BrickLibrary library;
     library.resize(static_cast<int>(shapes.size()), colours);
@@ -82,7 +82,7 @@ class ResetPlacementTest : public ::testing::TestWithParam<ResetCase> {};
 TEST_P(ResetPlacementTest, SizesAndZeroesEverything)
 {
     const ResetCase c = GetParam();
-    std::vector<ShapeSpec> shapes;
+    std::vector<ShapeSize> shapes;
     for (int s = 0; s < c.shapes; ++s)
         shapes.push_back({1, s + 1});
     const BrickLibrary library = makeLibrary(shapes, c.colours);

@@ -83,7 +83,8 @@ std::vector<CheckCase> checkCases()
         {"no_bricks", dataset(goodSet(), QString()), {QStringLiteral("- T357")}},
         {"neither", dataset(QString(), QString()), {QStringLiteral("- T353"), QStringLiteral("- T357")}},
         {"empty_file", QString(), {QStringLiteral("- T353"), QStringLiteral("- T357")}},
-        {"damaged_xml", dataset(goodSet(), goodBricks()).left(120), {QStringLiteral("- T494")}},
+        {"damaged_xml", dataset(goodSet(), goodBricks()).left(120),
+         {QStringLiteral("- The file is not readable XML: Error parsing element attribute (at byte 119)")}},
         {"bricks_without_children", dataset(goodSet(), QStringLiteral("<bricks/>")), {QStringLiteral("- T374")}},
         {"empty_colour_name", dataset(setWith(colour(1, W, QStringLiteral("1")) + colour(2, QString(), QStringLiteral("1"))), goodBricks()),
          {QStringLiteral("- T489 1")}},
@@ -217,7 +218,9 @@ TEST(DatasetCheck, UnreadableFileIsReported)
     RecordingDialogs dialogs;
     QStringList shown;
     EXPECT_FALSE(CheckTableFile(QStringLiteral("/nonexistent/table.xml"), BrickLibrary(), texts, dialogs, &shown));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("T495:"), QStringLiteral("- T494")}));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("T495:"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("- The file cannot be opened: /nonexistent/table.xml ("))) << qPrintable(shown[1]);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -245,7 +248,8 @@ TEST(DatasetCheck, HugeTablesAreRefused)
         stones += QStringLiteral("<stone/>");
     const QString xml = QStringLiteral("<dataset><set>") + colours + QStringLiteral("</set><bricks>") + stones
                       + QStringLiteral("</bricks></dataset>");
-    EXPECT_EQ(TableProblems(xml.toUtf8(), BrickLibrary(), NumberedTexts()), QStringList{QStringLiteral("- T494")});
+    EXPECT_EQ(TableProblems(xml.toUtf8(), BrickLibrary(), NumberedTexts()),
+              QStringList{QStringLiteral("- The table is too large: 2100 colours x 2100 shapes is more than 4194304 entries")});
 }
 
 } // namespace

@@ -193,4 +193,30 @@ TEST(LibraryKind, BlackAndAlmostBlackAreIdentical)
     EXPECT_EQ(IdenticalColourLines(l.library), QStringList{QStringLiteral("Black = Near")});
 }
 
+TEST(LibraryKind, ManyIdenticalColoursAreListedInAFewLinesAndCounted)
+{
+    BrickLibrary lib;
+    lib.resize(1, 2025);
+    for (int c = 0; c < 2025; ++c) {
+        lib.colours[c].Name = QStringLiteral("N%1").arg(c);
+        // 25 colours share one value; the others are all different.
+        lib.colours[c].setRgb(c < 25 ? 7 : c % 256, c < 25 ? 7 : c / 256, c < 25 ? 7 : 200);
+    }
+    const QStringList all = IdenticalColourLines(lib);
+    ASSERT_EQ(all.size(), 300); // 25 x 24 / 2 pairs, in pair order
+    EXPECT_EQ(all.first(), QStringLiteral("N0 = N1"));
+    EXPECT_EQ(all[24], QStringLiteral("N1 = N2"));
+    EXPECT_EQ(all.last(), QStringLiteral("N23 = N24"));
+    const QStringList capped = IdenticalColourLines(lib, MaxListedIdenticalColours);
+    ASSERT_EQ(capped.size(), MaxListedIdenticalColours + 1);
+    EXPECT_EQ(capped.mid(0, MaxListedIdenticalColours), all.mid(0, MaxListedIdenticalColours));
+    EXPECT_EQ(capped.last(), QStringLiteral("... and 280 more"));
+
+    RecordingDialogs dialogs;
+    CheckIdenticalColours(lib, NumberedTexts(), dialogs);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.texts().first().count(QLatin1Char('\r')), MaxListedIdenticalColours + 1 + 2);
+    EXPECT_EQ(dialogs.clipboard.count(QLatin1Char('\n')), MaxListedIdenticalColours + 1);
+}
+
 } // namespace

@@ -263,7 +263,8 @@ TEST(SetAutomaticSize, ATallPictureStopsAtTheMaximum)
     f.options.HorSize = 1296;
     auto ctx = f.ctx();
     SetAutomaticSize(ctx);
-    EXPECT_EQ(f.GridHeight, 2592);
+    // The grid never exceeds the spin's limit either.
+    EXPECT_EQ(f.GridHeight, 1296);
     EXPECT_EQ(f.options.VerSize, 1296);
 }
 
@@ -481,4 +482,93 @@ TEST(OutputMegabytes, Formula)
     EXPECT_NEAR(OutputMegabytesFor(20, 48, 36), 2.025, 1e-12);
     EXPECT_DOUBLE_EQ(OutputMegabytesFor(8, 300, 300), 16.875);
     EXPECT_DOUBLE_EQ(OutputMegabytesFor(60, 256, 256), 60.0 * 256 * 256 * 60 / 1000 / 1024 * 3);
+}
+
+// The window sizes the grid through its handlers, tegulor-cli through
+// SizeStudGrid: on every case both give the same grid and row height.
+TEST(SizeStudGrid, WindowHandlersAndTheCliGiveTheSameGrid)
+{
+    struct Case {
+        const char *name;
+        void (SizingFixture::*table)();
+        int pictureWidth, pictureHeight;
+        int across, down; // down 0: automatic
+        bool wall;
+        bool plates;      // whole baseplates
+        int width, height;
+        float rowHeight;
+    };
+    const Case cases[] = {
+        {"bricks", &SizingFixture::makeLego, 400, 300, 48, 0, false, false, 48, 36, 1.0f},
+        {"bricks_fixed_height", &SizingFixture::makeLego, 400, 200, 20, 20, false, false, 20, 20, 1.0f},
+        {"plates", &SizingFixture::makePlates, 300, 300, 24, 0, false, false, 24, 24, 1.0f},
+        {"duplo_odd_width", &SizingFixture::makeDuplo, 96, 72, 47, 0, false, false, 48, 36, 1.0f},
+        {"wall", &SizingFixture::makeLego, 120, 120, 12, 0, true, false, 12, 10, 1.2f},
+        {"wall_plates", &SizingFixture::makePlates, 120, 120, 12, 0, true, false, 12, 30, 0.4f},
+        {"wall_duplo", &SizingFixture::makeDuplo, 100, 100, 40, 0, true, false, 40, 66, EvenBrickWallRowHeight},
+        {"baseplates", &SizingFixture::makeLego, 640, 480, 70, 0, false, true, 64, 48, 1.0f},
+        {"tall_picture", &SizingFixture::makeLego, 100, 4000, 64, 0, false, false, 64, 1296, 1.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window: the table's handler, the wall box, the size box, and
+        // the run's even-width rule.
+        SizingFixture window;
+        (window.*c.table)();
+        window.setPicture(c.pictureWidth, c.pictureHeight);
+        auto ctx = window.ctx();
+        SetLibraryType(ctx);
+        if (c.plates) {
+            window.options.CBBoard = true;
+            SetBoardSize(ctx);
+        }
+        if (c.wall) {
+            window.options.CBSideways = true;
+            SetSidewaysMosaic(ctx);
+        }
+        window.options.HorSize = c.across;
+        window.options.CBAutoSize = c.down == 0 || c.wall;
+        if (c.down > 0) {
+            window.options.VerSize = c.down;
+            SizeChange(ctx, SizeSender::VerSize);
+        }
+        SizeChange(ctx, SizeSender::HorSize);
+        if (window.library.IsTwoPlus && Round(window.options.HorSize) % 2 != 0) {
+            window.options.HorSize += 1;
+            window.options.CBAutoSize = true;
+            SizeChange(ctx, SizeSender::HorSize);
+        }
+        EXPECT_EQ(window.GridWidth, c.width);
+        EXPECT_EQ(window.GridHeight, c.height);
+        EXPECT_EQ(window.RowHeightFactor, c.rowHeight);
+
+        // tegulor-cli: the pure function on the same settings.
+        SizingFixture cli;
+        (cli.*c.table)();
+        cli.options.HorSize = c.across;
+        cli.options.VerSize = c.down;
+        cli.options.CBAutoSize = c.down == 0;
+        cli.options.CBSideways = c.wall;
+        cli.options.CBBoard = c.plates;
+        const StudGrid grid = SizeStudGrid(QSize(c.pictureWidth, c.pictureHeight), GridTable::of(cli.library),
+                                           SizingSettings::from(cli.options, cli.library));
+        EXPECT_EQ(grid.Width, window.GridWidth);
+        EXPECT_EQ(grid.Height, window.GridHeight);
+        EXPECT_EQ(grid.RowHeightFactor, window.RowHeightFactor);
+    }
+}
+
+TEST(SizeStudGrid, DuploLayoutGridIsHalvedWithAnEvenHeight)
+{
+    SizingFixture f;
+    f.makeDuplo();
+    SizingSettings s;
+    s.Across = 48;
+    const StudGrid a = SizeStudGrid(QSize(96, 72), GridTable::of(f.library), s);
+    EXPECT_EQ(QSize(a.LayoutWidth, a.LayoutHeight), QSize(24, 18));
+    EXPECT_EQ(QSize(a.DrawnWidth, a.DrawnHeight), QSize(48, 36));
+    s.Across = 50; // 25 x 18.75 -> 19 -> 20
+    const StudGrid b = SizeStudGrid(QSize(400, 300), GridTable::of(f.library), s);
+    EXPECT_EQ(QSize(b.LayoutWidth, b.LayoutHeight), QSize(25, 20));
+    EXPECT_EQ(QSize(b.DrawnWidth, b.DrawnHeight), QSize(50, 40));
 }

@@ -54,15 +54,15 @@ TEST(UiMenus, EveryMenuAndItemInOrder)
     for (QAction *a : bar->actions())
         menus << a->menu()->objectName();
     QStringList expectedMenus;
-    for (const MenuSpec &m : MainMenus())
+    for (const MenuEntry &m : MainMenus())
         expectedMenus << QString::fromLatin1(m.menu);
     EXPECT_EQ(menus, expectedMenus);
 
-    for (const MenuSpec &m : MainMenus()) {
+    for (const MenuEntry &m : MainMenus()) {
         auto *menu = f.find<QMenu>(QString::fromLatin1(m.menu));
         ASSERT_NE(menu, nullptr) << m.menu;
         QStringList expected;
-        for (const MenuItemSpec &item : MainMenuItems()) {
+        for (const MenuItem &item : MainMenuItems()) {
             if (QLatin1String(item.menu) == QLatin1String(m.menu))
                 expected << QString::fromLatin1(item.item);
         }
@@ -92,7 +92,7 @@ TEST(UiMenus, ItemsRunTheirHandlersOrWaitDisabled)
     const QMetaObject *meta = f.window().metaObject();
     // Menus connect to their items themselves: count above that baseline.
     const int baseline = triggeredReceivers(f.find<QAction>(QStringLiteral("Savevideo1")));
-    for (const MenuItemSpec &item : MainMenuItems()) {
+    for (const MenuItem &item : MainMenuItems()) {
         QObject *object = f.find(QString::fromLatin1(item.item));
         ASSERT_NE(object, nullptr) << item.item;
         if (item.handler) {

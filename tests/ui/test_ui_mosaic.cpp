@@ -5,6 +5,7 @@
 #include "uitestsupport.h"
 
 #include "engine/mosaicoperations.h"
+#include "engine/parts/partslist.h"
 #include "picture/imageio.h"
 #include "picture/studgridsizing.h"
 #include "ui/costoverviewwindow.h"
@@ -265,60 +266,55 @@ TEST_F(MosaicFixture, ClickDuringTheRunCancelsIt)
     EXPECT_EQ(f.window().mosaicCommands().lastResult().outcome, MosaicRunOutcome::Finished);
 }
 
-TEST_F(MosaicFixture, OverviewWindowForOneShapeAndColour)
+TEST_F(MosaicFixture, OverviewWindowShowsTheRunsPartsList)
 {
     openPicture(picture);
     f.find<QSpinBox>(QStringLiteral("HorSize"))->setValue(16);
     QTest::mouseClick(mosaicButton(), Qt::LeftButton);
-    ASSERT_EQ(f.window().mosaicCommands().lastResult().outcome, MosaicRunOutcome::Finished);
+    const MosaicRunResult &result = f.window().mosaicCommands().lastResult();
+    ASSERT_EQ(result.outcome, MosaicRunOutcome::Finished);
+    ASSERT_TRUE(result.mosaic.valid);
 
-    // Keep one placed entry: an offered shape and colour.
-    MosaicState &mosaic = f.state().mosaic;
-    const BrickLibrary &lib = f.state().library;
-    int shape = -1, colour = -1;
-    for (int s = 0; s < mosaic.PlacedCount.shapes() && shape < 0; ++s)
-        for (int c = 0; c < mosaic.PlacedCount.colours() && shape < 0; ++c)
-            if (mosaic.PlacedCount.at(s, c) > 0)
-                shape = s, colour = c;
-    ASSERT_GE(shape, 0);
-    mosaic.PlacedCount.zero();
-    mosaic.PlacedCount.at(shape, colour) = 42;
-    std::fill(mosaic.ShapeUsed.begin(), mosaic.ShapeUsed.end(), 0);
-    std::fill(mosaic.ColourUsed.begin(), mosaic.ColourUsed.end(), 0);
-    mosaic.ShapeUsed[shape] = 1;
-    mosaic.ColourUsed[colour] = 1;
-    ASSERT_EQ(lib.KindName, QStringLiteral("Lego"));
+    // The overview reads the run's parts list, whatever the state holds now.
+    const PartsList &parts = result.mosaic.Parts;
+    const std::vector<int> shapes = parts.usedShapes();
+    const std::vector<int> colours = parts.usedColours();
+    ASSERT_FALSE(shapes.empty());
+    f.state().mosaic.PlacedCount.zero();
 
     QTest::mouseClick(f.find<QPushButton>(QStringLiteral("AmountBtn")), Qt::LeftButton);
     QTest::mouseClick(f.find<QPushButton>(QStringLiteral("AmountBtn")), Qt::LeftButton);
     const QList<CostOverviewWindow *> windows = f.window().findChildren<CostOverviewWindow *>();
     ASSERT_EQ(windows.size(), 2); // a new window per click
     CostOverviewWindow *w = windows.back();
-    EXPECT_EQ(w->width(), 296);
+    const int width = 40 * static_cast<int>(shapes.size()) + 256;
+    EXPECT_EQ(w->width(), width);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tegulor - ") + f.state().texts.it(232));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w->isModal());
     EXPECT_TRUE(w->isVisible());
     const QList<QLabel *> headers = w->findChildren<QLabel *>(QStringLiteral("ColumnHeader"));
-    ASSERT_EQ(headers.size(), 2);
+    ASSERT_EQ(headers.size(), static_cast<qsizetype>(shapes.size() + 1));
     EXPECT_EQ(headers.back()->toolTip(), QStringLiteral("Totals/colour"));
     EXPECT_EQ(headers.front()->geometry(), QRect(200, 16, 15, 84));
     EXPECT_EQ(headers.front()->pixmap().size(), QSize(15, 84));
     const QList<QLineEdit *> rows = w->findChildren<QLineEdit *>(QStringLiteral("RowHeader"));
-    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows.size(), static_cast<qsizetype>(colours.size()));
     EXPECT_EQ(rows.front()->geometry(), QRect(30, 16, 140, 16));
     const QList<QLabel *> cells = w->findChildren<QLabel *>(QStringLiteral("Cell"));
-    ASSERT_EQ(cells.size(), 1);
-    EXPECT_EQ(cells.front()->text(), QStringLiteral(" 42"));
+    ASSERT_EQ(cells.size(), static_cast<qsizetype>(shapes.size() * colours.size()));
+    // Every amount shown is the parts list's count, and the totals add up to
+    // the list's number of parts.
+    long long shown = 0;
+    for (const QLabel *cell : cells)
+        shown += cell->text().trimmed() == QLatin1String("-") ? 0 : cell->text().trimmed().toLongLong();
+    EXPECT_EQ(shown, parts.totalParts());
     EXPECT_EQ(cells.front()->pos(), QPoint(200, 18));
-    EXPECT_EQ(w->findChildren<QLabel *>(QStringLiteral("ColourTotal")).size(), 1);
-    const QList<QLabel *> shapeTotals = w->findChildren<QLabel *>(QStringLiteral("ShapeTotal"));
-    ASSERT_EQ(shapeTotals.size(), 1);
-    EXPECT_EQ(shapeTotals.front()->text(), QStringLiteral(" 42"));
-    EXPECT_EQ(shapeTotals.front()->y(), 28 + 20);
+    EXPECT_EQ(w->findChildren<QLabel *>(QStringLiteral("ColourTotal")).size(), static_cast<qsizetype>(colours.size()));
+    EXPECT_EQ(w->findChildren<QLabel *>(QStringLiteral("ShapeTotal")).size(), static_cast<qsizetype>(shapes.size()));
     // The strip above the scrolling table is 100 pixels high.
     EXPECT_EQ(w->tableArea()->geometry().top(), 100);
-    EXPECT_EQ(w->tableArea()->geometry().width(), 296 - 8);
+    EXPECT_EQ(w->tableArea()->geometry().width(), width - 8);
 }
 
 TEST_F(MosaicFixture, SaveMosaicWritesThePictureUnderItsChosenName)

@@ -139,6 +139,21 @@ long long SumCountedCosts(const MosaicState &state, const BrickLibrary &library)
     return total;
 }
 
+namespace {
+
+bool shadowedBySameSize(const BrickLibrary &library, int s)
+{
+    const BrickShape &shape = library.shapes[static_cast<size_t>(s)];
+    const int named = library.shapeFor(shape.Width, shape.Height);
+    if (named == s || named < 0 || named >= library.ShapeCount)
+        return false;
+    const BrickShape &other = library.shapes[static_cast<size_t>(named)];
+    return std::min(other.Width, other.Height) == std::min(shape.Width, shape.Height)
+           && std::max(other.Width, other.Height) == std::max(shape.Width, shape.Height);
+}
+
+} // namespace
+
 bool FitBricks(LayoutContext &ctx, const std::vector<int> &studColourCounts)
 {
     MosaicState &state = ctx.state;
@@ -182,6 +197,11 @@ bool FitBricks(LayoutContext &ctx, const std::vector<int> &studColourCounts)
             const int k = ctx.Sideways ? 1 : shape.Width;
             const int l = shape.Height;
             if (library.entry(s, c).Available == 0 || isExcluded(state, s, c) || k < 1 || l < 1)
+                continue;
+            // Of two shapes with the same sides only the last is used (the
+            // table's load warns so): the placement names a brick by its
+            // sides, and its count and cost must be that shape's.
+            if (shadowedBySameSize(library, s))
                 continue;
             if (k == 1 && l == 1)
                 singleShape = s;

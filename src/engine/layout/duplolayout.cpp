@@ -3,6 +3,7 @@
 #include "core/errorlog.h"
 #include "core/rounding.h"
 #include "engine/mosaicoperations.h"
+#include "picture/studgridsizing.h"
 
 #include <QDir>
 
@@ -23,18 +24,10 @@ DuploGrid HalvedDuploGrid(int gridWidth, int gridHeight, int sourceWidth, int so
                           float rowHeightFactor)
 {
     DuploGrid g;
-    g.width = Round(gridWidth / 2.0);
-    double proportion = 0.0;
-    if (sourceWidth > 0 && sourceHeight > 0)
-        proportion = static_cast<double>(sourceHeight) / sourceWidth;
-    else if (gridWidth > 0)
-        proportion = static_cast<double>(gridHeight) / gridWidth;
-    const double factor = rowHeightFactor > 0 ? rowHeightFactor : 1.0;
-    g.height = Round(proportion * g.width / factor);
-    if (g.height % 2 != 0) {
-        g.height += 1;
-        g.heightRaised = true;
-    }
+    const QSize picture(sourceWidth, sourceHeight);
+    const QSize layout = DuploLayoutSize(gridWidth, gridHeight, picture, rowHeightFactor, &g.heightRaised);
+    g.width = layout.width();
+    g.height = layout.height();
     return g;
 }
 
@@ -44,11 +37,12 @@ DuploGrid HalveDuploGrid(MosaicState &state, Options &options, int sourceWidth, 
                                         state.RowHeightFactor);
     state.GridWidth = g.width;
     state.GridHeight = g.height;
+    // Both sizes follow, so that the crop is taken at the halved grid's
+    // proportion (a raised height also stops the automatic vertical size).
     options.HorSize = g.width;
-    if (g.heightRaised) {
+    options.VerSize = g.height;
+    if (g.heightRaised)
         options.CBAutoSize = false;
-        options.VerSize = g.height;
-    }
     return g;
 }
 

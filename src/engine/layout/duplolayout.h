@@ -30,8 +30,8 @@ struct DuploGrid {
 DuploGrid HalvedDuploGrid(int gridWidth, int gridHeight, int sourceWidth, int sourceHeight,
                           float rowHeightFactor);
 
-// Applies the halved grid: GridWidth/GridHeight and HorSize; a raised height
-// also switches automatic vertical sizing off and sets VerSize (the caller
+// Applies the halved grid: GridWidth/GridHeight, HorSize and VerSize; a
+// raised height also switches automatic vertical sizing off (the caller
 // holds SizeUpdateLock while the size controls follow).
 DuploGrid HalveDuploGrid(MosaicState &state, Options &options, int sourceWidth, int sourceHeight);
 

@@ -1,5 +1,7 @@
 #include "engine/matching/shellsortwinner.h"
 
+#include "core/shellsortpairs.h"
+
 #include <algorithm>
 
 namespace tegulor {
@@ -38,17 +40,8 @@ int ShellSortWinner::winnerOfTies(const int *ties, int tieCount, int n)
     if (tieCount == 1)
         return ties[0];
     if (m_gapsFor != n) {
-        // The gaps exactly as ShellSortPairs runs them: h grows 1 -> 4 -> 13 ...
-        // until it exceeds n, then each pass uses h div 3, down to 1.
-        m_gaps.clear();
-        int h = 1;
-        do {
-            h = 3 * h + 1;
-        } while (h <= n);
-        do {
-            h /= 3;
-            m_gaps.push_back(h);
-        } while (h > 1);
+        const ShellSortGapList gaps = ShellSortGaps(n);
+        m_gaps.assign(gaps.begin(), gaps.end());
         m_gapsFor = n;
     }
     m_order.resize(static_cast<size_t>(tieCount));

@@ -120,8 +120,10 @@ int CheckerSquarePixels(int studPixels)
 }
 
 bool DrawStuds(const RenderSettings &s, MosaicState &state, const StudPictures &pictures,
-               const QString &tempFolder, BuilderStudSize &builder, Progress &progress)
+               const QString &tempFolder, BuilderStudSize &builder, Progress &progress,
+               StudPassPictures *keep)
 {
+    const bool files = !tempFolder.isEmpty();
     QImage &mosaic = state.RenderedMosaic;
     const int sp = s.StudPixels;
     if (mosaic.isNull() || sp <= 0)
@@ -150,7 +152,7 @@ bool DrawStuds(const RenderSettings &s, MosaicState &state, const StudPictures &
     } else {
         drawCheckerboard(work, sp, w, h);
     }
-    if (!saveWork(work, StudPassFiles::checkerboard(tempFolder)))
+    if (files && !saveWork(work, StudPassFiles::checkerboard(tempFolder)))
         WriteLog(LogCode::E021);
 
     const int columns = std::min(w, state.BrickPlacement.width());
@@ -164,8 +166,10 @@ bool DrawStuds(const RenderSettings &s, MosaicState &state, const StudPictures &
     });
     if (!finished)
         return false;
-    if (!saveWork(work, StudPassFiles::studs(tempFolder)))
+    if (files && !saveWork(work, StudPassFiles::studs(tempFolder)))
         WriteLog(LogCode::E022);
+    if (keep)
+        keep->Studs = work;
 
     if (s.CB3D && !s.CBSideways)
         multiplyInto(mosaic, work);
@@ -179,9 +183,20 @@ bool DrawStuds(const RenderSettings &s, MosaicState &state, const StudPictures &
         work = work.scaled(w * 12, builder.RowPixels * h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .convertToFormat(QImage::Format_ARGB32);
     }
+    if (keep) {
+        keep->Builder = work;
+        if (s.CBSideways) {
+            keep->WallBuilder = QImage(work.size(), QImage::Format_ARGB32);
+            keep->WallBuilder.fill(qRgb(255, 255, 255));
+        }
+    }
+    if (!files)
+        return true;
     bool saved = saveWork(work, StudPassFiles::builder(tempFolder));
-    work.fill(qRgb(255, 255, 255));
-    saved = saveWork(work, StudPassFiles::wallBuilder(tempFolder)) && saved;
+    // The white picture is a new one: the kept pictures stay as drawn.
+    QImage white(work.size(), QImage::Format_ARGB32);
+    white.fill(qRgb(255, 255, 255));
+    saved = saveWork(white, StudPassFiles::wallBuilder(tempFolder)) && saved;
     if (!saved)
         WriteLog(LogCode::E023);
     return true;

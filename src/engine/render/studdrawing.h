@@ -1,11 +1,12 @@
 #pragma once
 // The stud pass: a work picture with a stud on every covered stud (and a
 // checkerboard or empty pegs elsewhere) multiplied into RenderedMosaic for
-// the three-dimensional look. It leaves four work pictures in the temporary
-// folder for the builder window: "cstuds~.bmp" (the ground alone),
-// "studs~.bmp" (with the studs), "bstuds~.bmp" (studs at the builder's size)
-// and "sstuds~.bmp" (white, for wall mode). A failed save is logged (E021,
-// E022, E023) and the pass goes on.
+// the three-dimensional look. Its work pictures are kept in memory for the
+// builder window and printing (StudPassPictures); they are written to the
+// temporary folder only when a folder is given, for something outside the
+// process: "cstuds~.bmp" (the ground alone), "studs~.bmp" (with the studs),
+// "bstuds~.bmp" (studs at the builder's size) and "sstuds~.bmp" (white, for
+// wall mode). A failed save is logged (E021, E022, E023) and the pass goes on.
 #include "engine/render/rendersettings.h"
 
 #include <QString>
@@ -34,12 +35,26 @@ struct StudPassFiles {
     static QString wallBuilder(const QString &folder);  // sstuds~.bmp
 };
 
+// The work pictures kept in memory. Studs is the pass's own picture (no
+// copy); Builder shares it when the builder's stud size is the drawing's;
+// WallBuilder (white, builder-sized) is kept for wall mosaics only. The
+// ground alone is a second full-size picture and is only made when the files
+// are written.
+struct StudPassPictures {
+    QImage Studs;
+    QImage Builder;
+    QImage WallBuilder;
+};
+
 // The checkerboard square size for a stud size: Round(SP / 2 + 1).
 int CheckerSquarePixels(int studPixels);
 
 // Runs the pass on state.RenderedMosaic. Returns false when cancelled (the
-// drawing then stays flat) or when there is nothing to draw on.
+// drawing then stays flat) or when there is nothing to draw on. The work
+// pictures go to `keep` when given and to files in tempFolder when it is not
+// empty.
 bool DrawStuds(const RenderSettings &settings, MosaicState &state, const StudPictures &pictures,
-               const QString &tempFolder, BuilderStudSize &builder, Progress &progress);
+               const QString &tempFolder, BuilderStudSize &builder, Progress &progress,
+               StudPassPictures *keep = nullptr);
 
 } // namespace tegulor

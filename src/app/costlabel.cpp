@@ -1,4 +1,4 @@
-#include "engine/costlabel.h"
+#include "app/costlabel.h"
 
 #include "core/interfacetexts.h"
 #include "core/options.h"

@@ -1,0 +1,43 @@
+#include "engine/layout/kindtable.h"
+
+#include "engine/layout/brickfitter.h"
+#include "engine/layout/studindex.h"
+
+#include <array>
+
+namespace tegulor {
+
+LayoutOutcome BrickLayout(LayoutContext &ctx)
+{
+    const std::vector<int> counts = StudColourCounts(ctx.state.StudPicture, ctx.library, ctx.progress);
+    if (!ctx.progress.active() || !FitBricks(ctx, counts))
+        return LayoutOutcome::Cancelled;
+    return LayoutOutcome::Done;
+}
+
+namespace {
+
+// One row per LibraryKind, in the enum's order.
+const std::array<KindEntry, 6> kKinds = {{
+    {LibraryKind::Lego, &BrickLayout, PartsCounting::ByExtents, true, true, ""},
+    {LibraryKind::Duplo, &BrickLayout, PartsCounting::ByExtents, true, true, ""},
+    {LibraryKind::Ministeck, nullptr, PartsCounting::ByExtents, false, false,
+     "Ministeck layout is not available yet: the table was matched, but no pieces were laid out."},
+    {LibraryKind::Beads, &BrickLayout, PartsCounting::ByExtents, false, true, ""},
+    {LibraryKind::Pegboard, nullptr, PartsCounting::ByExtents, false, false,
+     "Pegboard layout is not available yet: the table was matched, but nothing was laid out."},
+    {LibraryKind::Unknown, nullptr, PartsCounting::ByExtents, false, false,
+     "This colour table has no layout."},
+}};
+
+} // namespace
+
+const KindEntry &KindEntryFor(LibraryKind kind)
+{
+    for (const KindEntry &entry : kKinds)
+        if (entry.kind == kind)
+            return entry;
+    return kKinds.back();
+}
+
+} // namespace tegulor

@@ -1,0 +1,83 @@
+#pragma once
+// MosaicResult: everything one finished create-mosaic run produced, as a
+// value. The window, tegulor-cli and every writer (result images, the JSON
+// report, blueprints, spreadsheets, wanted lists) read from it; none of them
+// reaches back into the program state to find a product of the run.
+//
+// Contract:
+// - Filled by CreateMosaic (app/mosaicrun.h) when a run finishes; `valid` is
+//   false for a run that did not finish (cancelled, declined, no layout).
+// - The grid is in drawing units: a DUPLO result stands expanded, a wall
+//   result has RowHeightFactor 1.2.
+// - Placement[x][y] follows MosaicState::BrickPlacement; Parts is the one
+//   parts list, and CostUnits/CostLabel are taken from it, so every reader
+//   shows the same counts and cost.
+// - Colours and Shapes are the table as it stood after the run (shapes back
+//   in their own orientation), so writers need no BrickLibrary.
+// - Pictures are implicitly shared QImages: copying a result copies no
+//   pixels. They stay in memory; nothing here is a path to a work file.
+// - Warnings are the messages of the run, one per entry, in order.
+#include "core/grid.h"
+#include "engine/mosaicstate.h"
+#include "engine/parts/partslist.h"
+#include "library/bricklibrary.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tegulor {
+
+// The pictures of one run (null when the run did not make them).
+struct MosaicPictures {
+    QImage Stud;         // W x H, one pixel per stud: the matched picture
+    QImage Rendered;     // the drawn mosaic, StudPixels per stud (the result image)
+    QImage Studs;        // the stud layer of the 3-D drawing ("studs~")
+    QImage BuilderStuds; // the stud layer at the builder window's size ("bstuds~")
+    QImage WallBuilder;  // the white wall picture of the builder ("sstuds~"), walls only
+};
+
+struct MosaicResult {
+    bool valid = false;
+
+    // The source.
+    QString PicturePath;
+    QSize PictureSize;           // pixels of the loaded picture
+    std::optional<QRect> Crop;   // picture pixels used; none when not cropped
+
+    // The table.
+    QString TableFile;
+    QString KindLabel;           // "Lego", "Plates", "Duplo", "Beads", ...
+    LibraryKind Kind = LibraryKind::Unknown;
+    int Unity = 1;
+    int ColourCount = 0;
+    int ShapeCount = 0;
+    std::vector<LibraryColour> Colours;
+    std::vector<BrickShape> Shapes;
+
+    // The grid and what was laid on it.
+    int GridWidth = 0;
+    int GridHeight = 0;
+    float RowHeightFactor = 1.0f;
+    int StudPixels = 20;
+    bool Wall = false;
+    Grid<int> Matched;                 // table colour index per stud
+    Grid<PlacementCell> Placement;
+    std::vector<int> ColoursUsed;      // per colour, 1 when used
+    int UsedColourCount = 0;
+
+    // Parts and cost.
+    PartsList Parts;
+    QString CurrencyCode;
+    QString CostLabel;                 // the estimated cost line
+
+    MosaicPictures Pictures;
+    QStringList Warnings;
+    QStringList WrittenFiles;          // files the run wrote (result images)
+};
+
+} // namespace tegulor
