@@ -78,6 +78,7 @@ int runMosaic(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("The source picture."));
     AddMosaicOptions(parser);
     AddAdjustmentOptions(parser);
+    AddWantedListOptions(parser);
     parser.addOption({{QStringLiteral("o"), QStringLiteral("out")},
                       QStringLiteral("Folder that receives the result image (required)."),
                       QStringLiteral("DIR")});
@@ -109,6 +110,8 @@ int runMosaic(const QStringList &arguments)
         return fail(QStringLiteral("give exactly one PICTURE (see --help)"));
     if (!parser.isSet(QStringLiteral("out")))
         return fail(QStringLiteral("--out DIR is required"));
+    if (const QString badWanted = CheckWantedListOptions(parser); !badWanted.isEmpty())
+        return fail(badWanted);
     const QString jsonTarget = parser.value(QStringLiteral("json"));
     // The report on standard output must stay parseable: the text goes away.
     const bool quiet = parser.isSet(QStringLiteral("quiet")) || jsonTarget == QLatin1String("-");
@@ -171,6 +174,8 @@ int runMosaic(const QStringList &arguments)
         return fail(QStringLiteral("the result image could not be written into %1: %2")
                         .arg(outDir, imageWriter->errorString()));
     mosaic.WrittenFiles << imagePath;
+    if (const QString wantedError = WriteWantedListOption(parser, state, mosaic); !wantedError.isEmpty())
+        return fail(wantedError);
     for (const QString &warning : outputWarnings)
         std::fprintf(stderr, "tegulor-cli mosaic: %s\n", qUtf8Printable(QString(warning).replace(QLatin1Char('\r'), QLatin1Char(' '))));
 

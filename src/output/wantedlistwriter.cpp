@@ -1,0 +1,33 @@
+#include "output/wantedlistwriter.h"
+
+#include "engine/mosaicresult.h"
+#include "library/xmltextbuilder.h"
+
+#include <QIODevice>
+
+namespace tegulor {
+
+std::vector<WantedListRow> WantedListWriter::rows(const MosaicResult &result) const
+{
+    std::vector<WantedPart> parts;
+    for (const PartsLine &line : result.Parts.lines())
+        if (line.Count > 0)
+            parts.push_back({line.ShapeId, line.ColourNumber, line.Count});
+    static const BrickLinkData noData;
+    return WantedRows(parts, m_data ? *m_data : noData, m_defaults);
+}
+
+bool WantedListWriter::write(const MosaicResult &result, QIODevice *device)
+{
+    if (!result.valid)
+        return fail(QStringLiteral("there is no finished mosaic to list"));
+    QString error;
+    const std::optional<QByteArray> bytes = FormatXmlText(BuildWantedListText(rows(result)), &error);
+    if (!bytes)
+        return fail(error);
+    if (device->write(*bytes) != bytes->size())
+        return fail(device->errorString());
+    return true;
+}
+
+} // namespace tegulor
