@@ -7,7 +7,7 @@
 #include "cli/cliprogress.h"
 #include "cli/headlesssession.h"
 #include "cli/mosaicoptions.h"
-#include "core/atomicfile.h"
+#include "cli/outputoptions.h"
 #include "core/textformat.h"
 #include "output/imagewriters.h"
 #include "output/writerregistry.h"
@@ -78,6 +78,7 @@ int runMosaic(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("The source picture."));
     AddMosaicOptions(parser);
     AddAdjustmentOptions(parser);
+    AddOutputOptions(parser);
     AddWantedListOptions(parser);
     parser.addOption({{QStringLiteral("o"), QStringLiteral("out")},
                       QStringLiteral("Folder that receives the result image (required)."),
@@ -110,6 +111,8 @@ int runMosaic(const QStringList &arguments)
         return fail(QStringLiteral("give exactly one PICTURE (see --help)"));
     if (!parser.isSet(QStringLiteral("out")))
         return fail(QStringLiteral("--out DIR is required"));
+    if (const QString badOutput = CheckOutputOptions(parser); !badOutput.isEmpty())
+        return fail(badOutput);
     if (const QString badWanted = CheckWantedListOptions(parser); !badWanted.isEmpty())
         return fail(badWanted);
     const QString jsonTarget = parser.value(QStringLiteral("json"));
@@ -122,6 +125,16 @@ int runMosaic(const QStringList &arguments)
     QString error;
     if (!ReadMosaicOptions(parser, settings, &error))
         return fail(error);
+    AdjustmentSettings adjustments;
+    if (!ReadAdjustmentOptions(parser, adjustments, &error))
+        return fail(error);
+    OutputSettings output;
+    if (parser.isSet(QStringLiteral("png-level"))) {
+        bool ok = false;
+        output.PngLevel = parser.value(QStringLiteral("png-level")).toInt(&ok);
+        if (!ok || output.PngLevel < 0 || output.PngLevel > 9)
+            return fail(QStringLiteral("--png-level takes a whole number from 0 to 9"));
+    }
     const QString format = parser.value(QStringLiteral("format")).toLower();
     const std::unique_ptr<MosaicWriter> imageWriter = CreateWriter(format);
     if (!imageWriter || !dynamic_cast<ImageWriter *>(imageWriter.get()))
@@ -137,6 +150,7 @@ int runMosaic(const QStringList &arguments)
     if (!session.openTable(settings.tableFile, &error))
         return fail(error);
     ApplyMosaicOptions(settings, state.options);
+    ApplyAdjustmentOptions(adjustments, state.options, state.source);
     // The result image is written below by the chosen writer, not by the
     // window's automatic save.
     state.options.CBAutoSave = false;
@@ -151,7 +165,7 @@ int runMosaic(const QStringList &arguments)
     NameResultAfterPictureLoad(state.folders, state.results, state.source.File);
 
     CliProgress progress;
-    const MosaicRunResult result = CreateMosaic(state, session.dialogs, progress);
+    MosaicRunResult result = CreateMosaic(state, session.dialogs, progress);
     for (const QString &line : session.messagesSince(before))
         std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 
@@ -174,6 +188,9 @@ int runMosaic(const QStringList &arguments)
         return fail(QStringLiteral("the result image could not be written into %1: %2")
                         .arg(outDir, imageWriter->errorString()));
     mosaic.WrittenFiles << imagePath;
+    QStringList outputWarnings;
+    if (const QString outputError = WriteOutputs(parser, state, mosaic, &outputWarnings); !outputError.isEmpty())
+        return fail(outputError);
     if (const QString wantedError = WriteWantedListOption(parser, state, mosaic); !wantedError.isEmpty())
         return fail(wantedError);
     for (const QString &warning : outputWarnings)

@@ -116,6 +116,7 @@ struct Options {
     bool CBUseCode = false;
     bool CBUseSeq = true;
     unsigned Xbox = 16777215;          // spreadsheet edge colour, blue in the high byte
+    bool CBXLSRim = true;              // " Print xls rimless if possible " (not stored)
 
     // --- Updates ---
     bool CBUpdate = false;             // " Check for updates at startup"
