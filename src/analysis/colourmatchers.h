@@ -38,11 +38,11 @@ std::optional<MatchEngine> ParseMatchEngine(const QString &key);
 using RankedMatch = std::array<int, 3>;
 
 RankedMatch MatchColoursRGB(int r, int g, int b, const BrickLibrary &library);
-RankedMatch MatchColoursXYZ(const Triple &xyz, const std::vector<Triple> &table);
-// Squared distance; used for CIE Lab (LabTable) and Hunter Lab (HunterLabTable).
-RankedMatch MatchColoursLab(const Triple &lab, const std::vector<Triple> &table);
-RankedMatch MatchColoursHSL(const Triple &hsl, const std::vector<Triple> &table);
-RankedMatch MatchColoursHSV(const Triple &hsv, const std::vector<Triple> &table);
+RankedMatch MatchColoursXYZ(const Triple &xyz, const TableColumns &table);
+// Squared distance; used for CIE Lab (the Lab columns) and Hunter Lab (HunterLab).
+RankedMatch MatchColoursLab(const Triple &lab, const TableColumns &table);
+RankedMatch MatchColoursHSL(const Triple &hsl, const TableColumns &table);
+RankedMatch MatchColoursHSV(const Triple &hsv, const TableColumns &table);
 
 // Distance on the hue circle of 1: the smaller of |dH| and 1 - |dH|.
 float HueDistance(float h1, float h2);

@@ -4,6 +4,18 @@
 
 namespace tegulor {
 
+void TableColumns::assign(const std::vector<Triple> &rows)
+{
+    A.resize(rows.size());
+    B.resize(rows.size());
+    C.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        A[i] = rows[i][0];
+        B[i] = rows[i][1];
+        C[i] = rows[i][2];
+    }
+}
+
 void CalculateLabColours(ColourSpaceTables &tables, const BrickLibrary &library, WorkingSpace space)
 {
     const size_t n = library.colours.size();
@@ -29,6 +41,15 @@ void CalculateLabColours(ColourSpaceTables &tables, const BrickLibrary &library,
         Triple &hsv = tables.HsvTable[c];
         RgbToHsv(r, g, b, hsv[0], hsv[1], hsv[2]);
     }
+    std::vector<Triple> rgb(n);
+    for (size_t c = 0; c < n; ++c)
+        rgb[c] = {float(library.colours[c].Red), float(library.colours[c].Green), float(library.colours[c].Blue)};
+    tables.Rgb.assign(rgb);
+    tables.Xyz.assign(tables.XyzTable);
+    tables.Lab.assign(tables.LabTable);
+    tables.HunterLab.assign(tables.HunterLabTable);
+    tables.Hsl.assign(tables.HslTable);
+    tables.Hsv.assign(tables.HsvTable);
 }
 
 ColourSpaceTables CreateCIEMatrices(const BrickLibrary &library)

@@ -15,6 +15,14 @@ class BrickLibrary;
 
 using Triple = std::array<float, 3>;
 
+// One table in columns (all first values, all second, all third), the form
+// the matchers scan: the distance loops run over contiguous floats.
+struct TableColumns {
+    std::vector<float> A, B, C;
+    int size() const { return static_cast<int>(A.size()); }
+    void assign(const std::vector<Triple> &rows);
+};
+
 struct ColourSpaceTables {
     WorkingSpace Space = WorkingSpace::SRgb;
     std::vector<Triple> XyzTable;
@@ -22,6 +30,8 @@ struct ColourSpaceTables {
     std::vector<Triple> HunterLabTable;
     std::vector<Triple> HslTable;
     std::vector<Triple> HsvTable;
+    // The same five tables and the table colours' RGB, in columns.
+    TableColumns Rgb, Xyz, Lab, HunterLab, Hsl, Hsv;
 };
 
 // Fills every table for every colour of the library in the given space.

@@ -52,6 +52,18 @@ void PaintResult(SourceAnalysis &analysis, const BrickLibrary &library)
             paint[j] = library.colours[static_cast<size_t>(c)].Colour32 | 0xFF000000u;
     }
     QImage result(analysis.Analysed.size(), QImage::Format_ARGB32);
+    const std::vector<std::int32_t> &index = analysis.Unique.pixelIndex();
+    if (index.size() == static_cast<size_t>(result.width()) * static_cast<size_t>(result.height())) {
+        // The colour position of every pixel is known from the counting.
+        const std::int32_t *j = index.data();
+        for (int y = 0; y < result.height(); ++y) {
+            auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+            for (int x = 0; x < result.width(); ++x, ++j)
+                out[x] = paint[static_cast<size_t>(*j)];
+        }
+        analysis.Result = result;
+        return;
+    }
     for (int y = 0; y < result.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(analysis.Analysed.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
@@ -66,7 +78,6 @@ void PaintResult(SourceAnalysis &analysis, const BrickLibrary &library)
 bool AnalyzeColourMatches(SourceAnalysis &analysis, const BrickLibrary &library,
                           const ColourSpaceTables &tables, MatchEngine engine, Progress &progress)
 {
-    analysis.Analysed = MakeOpaque(analysis.Analysed);
     if (analysis.Unique.empty() && !analysis.Analysed.isNull())
         analysis.Unique = UniqueColours::count(analysis.Analysed);
     if (!GenerateMosaicColourSpace(analysis, library, tables, engine, progress))

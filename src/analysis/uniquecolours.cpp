@@ -39,10 +39,15 @@ UniqueColours UniqueColours::count(const QImage &picture)
         }
     }
     result.m_pixels.assign(result.m_colours.size(), 0);
+    result.m_pixelIndex.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    std::int32_t *index = result.m_pixelIndex.data();
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            ++result.m_pixels[static_cast<size_t>(result.indexOfPixel(line[x]))];
+        for (int x = 0; x < image.width(); ++x) {
+            const int j = result.indexOfPixel(line[x]);
+            *index++ = j;
+            ++result.m_pixels[static_cast<size_t>(j)];
+        }
     }
     return result;
 }

@@ -25,6 +25,9 @@ public:
     const std::vector<std::uint32_t> &colours() const { return m_colours; }
     // Pixels of each colour, same order.
     const std::vector<long long> &pixels() const { return m_pixels; }
+    // The position of every pixel's colour in colours(), row by row, for
+    // the picture that was counted (width x height entries).
+    const std::vector<std::int32_t> &pixelIndex() const { return m_pixelIndex; }
     // The position of a colour value in colours(), -1 when the picture has none.
     int indexOf(std::uint32_t colourValue) const;
     // The position of the colour of a QRgb pixel (alpha ignored).
@@ -35,6 +38,7 @@ private:
     std::vector<std::int32_t> m_before;  // colours marked in the words before
     std::vector<std::uint32_t> m_colours;
     std::vector<long long> m_pixels;
+    std::vector<std::int32_t> m_pixelIndex;
 };
 
 // The number of distinct colours, U.

@@ -181,8 +181,9 @@ TEST(AnalyseCli, AllSpacesWithOverride)
         ASSERT_EQ(result.size(), analysed.size()) << space.toStdString();
         for (int y = 0; y < analysed.height(); ++y)
             for (int x = 0; x < analysed.width(); ++x)
-                if ((analysed.pixel(x, y) & 0xFFFFFF) == (first & 0xFFFFFF))
+                if ((analysed.pixel(x, y) & 0xFFFFFF) == (first & 0xFFFFFF)) {
                     ASSERT_EQ(result.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << space.toStdString();
+                }
     }
 }
 
