@@ -14,9 +14,12 @@
 #include "picture/studgridsizing.h"
 #include "library/libraryedits.h"
 #include "ui/aboutbox.h"
+#include "library/tableeditcommands.h"
+#include "ui/colorform.h"
 #include "ui/colourlist.h"
 #include "ui/deferredmessages.h"
 #include "ui/dockcolorpanel.h"
+#include "ui/docknewpanel.h"
 #include "ui/dockpreppanel.h"
 #include "ui/docksizepanel.h"
 #include "ui/floatingwindow.h"
@@ -83,7 +86,7 @@ constexpr PanelRow kToolPanels[] = {
     {5, "DockBead", "TabBead", "BeadsBtn", PanelLayout::Caption::Panel, 340, 360},
     {6, "DockGridart", "TabGridart", "GridartBtn", PanelLayout::Caption::Panel, 300, 520},
     {7, "DockPrint", "TabPrint", "SpecialPrntBtn", PanelLayout::Caption::Panel, 360, 300},
-    {8, "DockNew", "TabPrint", "NewTableBtn", PanelLayout::Caption::Panel, 600, 440},
+    {8, "DockNew", "TabPrint", "NewTableBtn", PanelLayout::Caption::Panel, 500, 350},
     {9, "DockTrans", "TabTrans", "TransShape", PanelLayout::Caption::Panel, 540, 330},
 };
 
@@ -203,6 +206,10 @@ void MainWindow::registerPanels()
                 auto *panel = new DockPrepPanel(m_state, home);
                 m_bindings.push_back(&panel->bindings());
                 return static_cast<QWidget *>(panel);
+            };
+        } else if (row.number == 8) {
+            spec.create = [this](QWidget *home) {
+                return static_cast<QWidget *>(new DockNewPanel(m_state, m_dialogs, home));
             };
         } else {
             spec.create = [name, size](QWidget *home) {
@@ -364,8 +371,26 @@ void MainWindow::FormCreate()
 void MainWindow::setSecondaryWindows(const QList<QWidget *> &windows)
 {
     m_secondary.clear();
-    for (QWidget *w : windows)
+    for (QWidget *w : windows) {
         m_secondary << QPointer<QWidget>(w);
+        if (auto *editor = qobject_cast<ColorForm *>(w)) {
+            editor->setDialogs(&m_dialogs);
+            connect(editor, &ColorForm::tableLoaded, this, [this] {
+                afterTableLoad();
+                runLibraryType();
+            });
+            connect(editor, &ColorForm::coloursTicked, this, [this] {
+                m_ui->ColorsList->refreshTicks();
+                drawLibraryChart();
+            });
+        }
+    }
+}
+
+// The colour table editor (TForm2), once the windows exist.
+static ColorForm *tableEditorOf(const MainWindow *window)
+{
+    return qobject_cast<ColorForm *>(window->secondaryWindow(QStringLiteral("TForm2")));
 }
 
 QWidget *MainWindow::secondaryWindow(const QString &name) const
@@ -608,6 +633,8 @@ void MainWindow::ResetColors()
 void MainWindow::ChangeUnity(const QString &text)
 {
     tegulor::ChangeUnity(text, m_state.library, m_state.texts, m_dialogs);
+    if (ColorForm *editor = tableEditorOf(this))
+        editor->markChanged();
 }
 
 void MainWindow::afterTableLoad()
@@ -627,15 +654,23 @@ void MainWindow::OpenTable()
     if (path.isEmpty())
         return;
     tegulor::OpenTable(m_state, path, m_dialogs);
+    if (ColorForm *editor = tableEditorOf(this))
+        editor->tableReplaced();
     afterTableLoad();
     runLibraryType();
 }
 
 // "Save table as ...": the current table written with the writer of its kind
 // under a new name, which becomes the current table. A failed write is
-// logged by the writer and leaves the current table as it was.
+// logged by the writer and leaves the current table as it was. With the
+// colour table editor it is the editor's "Save as ...": its edits are saved
+// too, and the written table is loaded.
 void MainWindow::SaveTable()
 {
+    if (ColorForm *editor = tableEditorOf(this)) {
+        editor->SaveAsNewTable();
+        return;
+    }
     QString path = m_dialogs.chooseSaveFile(QStringLiteral("Save file"), m_state.folders.ColourTablesFolder,
                                             QStringLiteral("Colour tables (*.xml)|*.xml"));
     if (path.isEmpty())
@@ -1049,6 +1084,36 @@ void MainWindow::ShowCostForm()
     m_mosaic->showCostForm(from && from->objectName() == QLatin1String("CostBtn"));
 }
 
+// --- Colour table editor and CSV ------------------------------------------------
+
+void MainWindow::OpenColorsInterface()
+{
+    if (ColorForm *editor = tableEditorOf(this)) {
+        editor->setMainClientHeight(clientHeight());
+        editor->OpenColorsInterface(this);
+    }
+}
+
+void MainWindow::ConvertToCsv()
+{
+    ExportTableCsv(m_state.library, m_state.DataFile, CsvPathFor(m_state.DataFile), m_state.texts, m_dialogs);
+}
+
+void MainWindow::OpenAsCsv()
+{
+    const QString path = m_dialogs.chooseOpenFile(QStringLiteral("Open CSV file"), m_state.folders.ColourTablesFolder,
+                                                  QStringLiteral("CSV files (*.csv)|*.csv"));
+    if (path.isEmpty())
+        return;
+    ColorForm *editor = tableEditorOf(this);
+    if (!ImportTableCsvFile(path, m_state.library, m_state.DataFile, m_state.texts, m_dialogs,
+                            editor ? &editor->editor() : nullptr)
+             .ok())
+        return;
+    m_state.shades = ComputeShades(m_state.library, m_state.options.DepthSpin, m_state.options.ShadeEdit);
+    refreshColourList();
+}
+
 // --- Commands of features that are not built yet -----------------------------------
 // Each stays disabled (pendingHandlers) until its feature arrives.
 
@@ -1061,9 +1126,6 @@ void MainWindow::OpenProject() {}
 void MainWindow::SaveAsProject() {}
 void MainWindow::GridartSaveProject() {}
 void MainWindow::GridartOpenProject() {}
-void MainWindow::OpenColorsInterface() {}
-void MainWindow::ConvertToCsv() {}
-void MainWindow::OpenAsCsv() {}
 void MainWindow::ShowBricklinkColorTable() {}
 void MainWindow::ExportWantedList() {}
 void MainWindow::ShowBricklinkPanel() {}
