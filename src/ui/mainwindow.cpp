@@ -4,6 +4,7 @@
 #include "app/languagefile.h"
 #include "app/recentpicturelist.h"
 #include "app/settingsfile.h"
+#include "app/gridartsettingsfile.h"
 #include "app/startup.h"
 #include "app/tableloading.h"
 #include "core/textformat.h"
@@ -23,6 +24,8 @@
 #include "ui/dockpreppanel.h"
 #include "ui/docksizepanel.h"
 #include "ui/floatingwindow.h"
+#include "ui/dockgridartpanel.h"
+#include "ui/gridartview.h"
 #include "ui/dockgridartpanel.h"
 #include "ui/gridartview.h"
 #include "ui/imageview.h"
@@ -51,6 +54,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
@@ -93,7 +97,7 @@ constexpr PanelRow kToolPanels[] = {
 // Panels whose controls are built: their commands are live.
 const QSet<int> &builtPanels()
 {
-    static const QSet<int> built{0, 1, 4, 6, 8, 2, 9, OptionPanels::PreferencesPanel};
+    static const QSet<int> built{0, 1, 6, 4, 6, 8, 2, 9, OptionPanels::PreferencesPanel};
     return built;
 }
 
@@ -119,7 +123,7 @@ const QSet<QString> &MainWindow::pendingHandlers()
     static const QSet<QString> pending{
         QStringLiteral("PrintMosaic"),
         QStringLiteral("SaveAsXLSX"),          QStringLiteral("PrintSpecial"),
-        QStringLiteral("GridartSavePainting"), QStringLiteral("OpenVideoFile"),
+        QStringLiteral("OpenVideoFile"),
         QStringLiteral("OpenProject"),         QStringLiteral("SaveAsProject"),
         QStringLiteral("ShowBricklinkColorTable"),
         QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
@@ -201,6 +205,8 @@ void MainWindow::registerPanels()
                 m_bindings.push_back(&panel->bindings());
                 return static_cast<QWidget *>(panel);
             };
+        } else if (row.number == 6) {
+            spec.create = [this](QWidget *home) { return static_cast<QWidget *>(createGridartPanel(home)); };
         } else if (row.number == 2) {
             spec.create = [this](QWidget *home) {
                 auto *panel = new DockPrepPanel(m_state, home);
@@ -241,6 +247,10 @@ void MainWindow::registerPanels()
         // options are shown; the zoom bar and the follow-me box follow the
         // result view.
         const bool gridart = number == 6;
+        if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")); panel && gridart) {
+            panel->loadControls();
+            panel->retranslate();
+        }
         if (QWidget *gridartPanel = findChild<QWidget *>(QStringLiteral("GridartPanel")))
             gridartPanel->setVisible(gridart);
         m_ui->Img_R->setVisible(!gridart);
@@ -1008,6 +1018,7 @@ void MainWindow::ShowHelp()
 void MainWindow::writeSettings()
 {
     WriteSettings(m_state);
+    WriteGridartSettingsFile(m_state.folders.settingsFile(), m_state.gridart);
     m_settingsWritten = true;
 }
 
@@ -1120,12 +1131,44 @@ void MainWindow::OpenAsCsv()
 void MainWindow::PrintMosaic() {}
 void MainWindow::SaveAsXLSX() {}
 void MainWindow::PrintSpecial() {}
-void MainWindow::GridartSavePainting() {}
+void MainWindow::GridartSavePainting()
+{
+    if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")))
+        panel->GridartSavePainting();
+}
 void MainWindow::OpenVideoFile() {}
 void MainWindow::OpenProject() {}
 void MainWindow::SaveAsProject() {}
-void MainWindow::GridartSaveProject() {}
-void MainWindow::GridartOpenProject() {}
+void MainWindow::GridartSaveProject()
+{
+    if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")))
+        panel->GridartSaveProject();
+}
+void MainWindow::GridartOpenProject()
+{
+    if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")))
+        panel->GridartOpenProject();
+}
+
+DockGridartPanel *MainWindow::createGridartPanel(QWidget *home)
+{
+    // The painting view stands beside the result view and takes its place
+    // while the panel is shown.
+    auto *panel = new DockGridartPanel(m_state, m_dialogs, GridartView::createBeside(m_ui->Img_R), home);
+    panel->activated = [this]() { return activated(); };
+    panel->openAsNewPicture = [this](const QString &file) { return m_pictures->openNewPicture(file); };
+    panel->loadAsSource = [this](const QString &file) {
+        m_state.SourceFile = file;
+        return m_pictures->loadPicture(file, true);
+    };
+    panel->sizesChanged = [this]() {
+        refreshOptionControls();
+        showSizing();
+    };
+    auto *undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this);
+    connect(undo, &QShortcut::activated, panel, &DockGridartPanel::UndoGridart);
+    return panel;
+}
 void MainWindow::ShowBricklinkColorTable() {}
 void MainWindow::ExportWantedList() {}
 void MainWindow::ShowBricklinkPanel() {}

@@ -33,6 +33,7 @@ class Dialogs;
 
 namespace tegulor::ui {
 
+class DockGridartPanel;
 class MosaicCommands;
 class OptionBindings;
 class OptionPanels;
@@ -190,6 +191,7 @@ private:
 
     void FormCreate();
     void registerPanels();
+    DockGridartPanel *createGridartPanel(QWidget *home);
     void connectCommands();
     void updateCommandStates();
     void fillLanguageMenu();
