@@ -97,7 +97,7 @@ constexpr PanelRow kToolPanels[] = {
 // Panels whose controls are built: their commands are live.
 const QSet<int> &builtPanels()
 {
-    static const QSet<int> built{0, 1, 6, 4, 6, 8, 2, 9, OptionPanels::PreferencesPanel};
+    static const QSet<int> built{0, 1, 4, 6, 8, 2, 9, OptionPanels::PreferencesPanel};
     return built;
 }
 
