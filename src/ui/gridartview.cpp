@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTransform>
 
 namespace tegulor::ui {
 
@@ -71,29 +72,22 @@ GridartView *GridartView::createBeside(QWidget *resultView)
 
 QCursor GridartCutCursor(bool vertical)
 {
+    // A vertical split line with arrows pointing away from it; the cursor of
+    // a horizontal cut is the same picture turned a quarter.
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1));
-    if (vertical) {
-        p.drawLine(16, 2, 16, 29);
-        p.drawLine(6, 16, 13, 16);
-        p.drawLine(19, 16, 26, 16);
-        p.drawLine(6, 16, 9, 13);
-        p.drawLine(6, 16, 9, 19);
-        p.drawLine(26, 16, 23, 13);
-        p.drawLine(26, 16, 23, 19);
-    } else {
-        p.drawLine(2, 16, 29, 16);
-        p.drawLine(16, 6, 16, 13);
-        p.drawLine(16, 19, 16, 26);
-        p.drawLine(16, 6, 13, 9);
-        p.drawLine(16, 6, 19, 9);
-        p.drawLine(16, 26, 13, 23);
-        p.drawLine(16, 26, 19, 23);
-    }
+    p.drawLine(16, 2, 16, 29);
+    p.drawLine(6, 16, 13, 16);
+    p.drawLine(19, 16, 26, 16);
+    p.drawLine(6, 16, 9, 13);
+    p.drawLine(6, 16, 9, 19);
+    p.drawLine(26, 16, 23, 13);
+    p.drawLine(26, 16, 23, 19);
     p.end();
+    if (!vertical)
+        pixmap = pixmap.transformed(QTransform().rotate(90));
     return QCursor(pixmap, 16, 16);
 }
 
