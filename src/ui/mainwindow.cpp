@@ -22,6 +22,7 @@
 #include "ui/dockcolorpanel.h"
 #include "ui/docknewpanel.h"
 #include "ui/dockpreppanel.h"
+#include "ui/docktranspanel.h"
 #include "ui/docksizepanel.h"
 #include "ui/floatingwindow.h"
 #include "ui/dockgridartpanel.h"
@@ -209,8 +210,16 @@ void MainWindow::registerPanels()
             spec.create = [this](QWidget *home) { return static_cast<QWidget *>(createGridartPanel(home)); };
         } else if (row.number == 2) {
             spec.create = [this](QWidget *home) {
-                auto *panel = new DockPrepPanel(m_state, home);
+                auto *panel = new DockPrepPanel(m_state, home, &m_dialogs, this);
                 m_bindings.push_back(&panel->bindings());
+                connect(panel, &DockPrepPanel::transparencyRequested, this, [this] { changeTab(9); });
+                return static_cast<QWidget *>(panel);
+            };
+        } else if (row.number == 9) {
+            spec.create = [this](QWidget *home) {
+                auto *panel = new DockTransPanel(m_state, home, this);
+                m_bindings.push_back(&panel->bindings());
+                connect(panel, &DockTransPanel::done, this, [this] { changeTab(2); });
                 return static_cast<QWidget *>(panel);
             };
         } else if (row.number == 8) {
