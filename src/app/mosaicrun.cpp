@@ -13,6 +13,7 @@
 #include "engine/render/flatdrawing.h"
 #include "engine/layout/kindtable.h"
 #include "engine/layout/layoutdispatcher.h"
+#include "engine/layout/ministecklayout.h"
 #include "engine/mosaicoperations.h"
 #include "engine/parts/partslist.h"
 #include "engine/matching/preparedmatching.h"
@@ -113,6 +114,7 @@ private:
     BuilderStudSize m_builderStuds;
     PartsList m_parts;
     StudPassPictures m_studPass;
+    MinisteckRun m_ministeck; // a Ministeck layout's settings and sets and strips
     bool m_counted = false;
 };
 
@@ -180,6 +182,12 @@ LayoutResult MosaicRun::layOut(bool draw)
                       &m_studPass);
         };
     }
+    // The Ministeck layout draws its pieces as it lays them.
+    m_ministeck = MinisteckRun{MinisteckSettingsFrom(m_state.options), {}};
+    if (draw)
+        m_ministeck.settings.Drawing =
+            RenderSettings::from(m_state.library, mosaic, m_state.options, m_state.shades);
+    ctx.Ministeck = &m_ministeck;
     m_progress.start(std::max(1, mosaic.GridHeight), QStringLiteral("Laying out"));
     LayoutResult layout = RunLayout(ctx);
     if (layout.outcome == LayoutOutcome::NotAvailable) {
@@ -204,8 +212,11 @@ void MosaicRun::countParts()
     m_parts = PartsList::fromPlacement(mosaic, library, counting);
     m_parts.writeCounts(mosaic.PlacedCount, library.ShapeCount, library.ColourCount);
     mosaic.TotalCost = static_cast<double>(m_parts.totalCostUnits());
-    m_result.costLabel = EstimatedCostText(m_state.texts, mosaic.TotalCost, library.Unity,
-                                           m_state.options.CurrencyCode);
+    m_result.costLabel = library.kind() == LibraryKind::Ministeck
+                             ? EstimatedMinisteckCostText(m_state.texts, m_ministeck.outcome.tally.MinisteckCost,
+                                                          m_state.options.CurrencyCode)
+                             : EstimatedCostText(m_state.texts, mosaic.TotalCost, library.Unity,
+                                                 m_state.options.CurrencyCode);
     m_counted = true;
 }
 
@@ -237,6 +248,7 @@ void MosaicRun::fillResult()
     r.ColoursUsed = mosaic.ColourUsed;
     r.UsedColourCount = mosaic.UsedColourCount;
     r.Parts = m_parts;
+    r.Ministeck = m_ministeck.outcome.tally;
     r.CurrencyCode = m_state.options.CurrencyCode;
     r.CostLabel = m_result.costLabel;
     r.Pictures.Stud = mosaic.StudPicture;

@@ -19,6 +19,7 @@
 // - Warnings are the messages of the run, one per entry, in order.
 #include "core/grid.h"
 #include "engine/mosaicstate.h"
+#include "engine/parts/ministeckcount.h"
 #include "engine/parts/partslist.h"
 #include "library/bricklibrary.h"
 
@@ -72,6 +73,7 @@ struct MosaicResult {
 
     // Parts and cost.
     PartsList Parts;
+    MinisteckTally Ministeck;          // sets and strips per colour (Ministeck tables)
     QString CurrencyCode;
     QString CostLabel;                 // the estimated cost line
 

@@ -193,12 +193,18 @@ TEST(LayoutDispatch, KindsWithoutThisLayout)
 {
     BrickLibrary library = makeTable({{1, 1, 10}}, 1);
     MosaicState state = makeField(library, {"AA"});
-    library.KindName = QStringLiteral("Ministeck");
-    EXPECT_EQ(runLayout(library, state).outcome, LayoutOutcome::NotAvailable);
-    EXPECT_TRUE(state.BrickPlacement.empty());
     library.KindName = QStringLiteral("Unknown");
     EXPECT_EQ(runLayout(library, state).outcome, LayoutOutcome::NotAvailable);
     EXPECT_TRUE(state.BrickPlacement.empty());
+}
+
+TEST(LayoutDispatch, MinisteckTablesGetTheirPieces)
+{
+    BrickLibrary library = makeTable({{1, 1, 10}}, 1);
+    library.KindName = QStringLiteral("Ministeck");
+    MosaicState state = makeField(library, {"AA"});
+    EXPECT_EQ(runLayout(library, state).outcome, LayoutOutcome::Done);
+    EXPECT_EQ(anchors(state), split("0,0:A 1x1;1,0:A 1x1"));
 }
 
 TEST(LayoutDispatch, PartsAndHooks)

@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "engine/layout/ministecklayout.h"
+#include "engine/parts/partslist.h"
 #include "engine/render/ministeckdrawing.h"
 #include "engine/render/shades.h"
 
@@ -431,6 +432,12 @@ TEST(MinisteckLayout, RandomRunsKeepEveryInvariantAndMatchTheTranscription)
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.seed, *settings.Seed);
         ASSERT_EQ(checkPlacement(state, library), "");
+        // The run's parts list counts the same pieces, L-shapes at 3 studs.
+        const PartsList parts = PartsList::fromPlacement(state, library, PartsCounting::MinisteckPieces);
+        for (int s = 0; s < library.ShapeCount; ++s)
+            for (int c = 0; c < colours; ++c)
+                ASSERT_EQ(parts.count(s, c), state.PlacedCount.at(s, c)) << s << "," << c;
+        EXPECT_EQ(parts.totalStuds(), static_cast<long long>(w) * h);
 
         MosaicState again = state;
         Reference ref{library, again, MinisteckRandom(*settings.Seed), w, h};

@@ -1,6 +1,7 @@
 #include "engine/layout/kindtable.h"
 
 #include "engine/layout/brickfitter.h"
+#include "engine/layout/ministecklayout.h"
 #include "engine/layout/studindex.h"
 
 #include <array>
@@ -15,14 +16,18 @@ LayoutOutcome BrickLayout(LayoutContext &ctx)
     return LayoutOutcome::Done;
 }
 
+LayoutOutcome MinisteckLayoutStep(LayoutContext &ctx)
+{
+    return LayMinisteck(ctx) ? LayoutOutcome::Done : LayoutOutcome::Cancelled;
+}
+
 namespace {
 
 // One row per LibraryKind, in the enum's order.
 const std::array<KindEntry, 6> kKinds = {{
     {LibraryKind::Lego, &BrickLayout, PartsCounting::ByExtents, true, true, ""},
     {LibraryKind::Duplo, &BrickLayout, PartsCounting::ByExtents, true, true, ""},
-    {LibraryKind::Ministeck, nullptr, PartsCounting::ByExtents, false, false,
-     "Ministeck layout is not available yet: the table was matched, but no pieces were laid out."},
+    {LibraryKind::Ministeck, &MinisteckLayoutStep, PartsCounting::MinisteckPieces, false, false, ""},
     {LibraryKind::Beads, &BrickLayout, PartsCounting::ByExtents, false, true, ""},
     {LibraryKind::Pegboard, nullptr, PartsCounting::ByExtents, false, false,
      "Pegboard layout is not available yet: the table was matched, but nothing was laid out."},

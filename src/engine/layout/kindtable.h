@@ -43,4 +43,8 @@ const KindEntry &KindEntryFor(LibraryKind kind);
 // bricks (FitBricks). Used by bricks, plates, DUPLO and beads.
 LayoutOutcome BrickLayout(LayoutContext &ctx);
 
+// The Ministeck layout (LayMinisteck) with the settings of ctx.Ministeck;
+// its sets and strips come back there.
+LayoutOutcome MinisteckLayoutStep(LayoutContext &ctx);
+
 } // namespace tegulor

@@ -2,6 +2,7 @@
 
 #include "core/rounding.h"
 #include "engine/layout/layoutcontext.h"
+#include "engine/layout/ministeckpieces.h"
 #include "engine/mosaicstate.h"
 #include "library/bricklibrary.h"
 
@@ -9,6 +10,40 @@
 #include <cmath>
 
 namespace tegulor {
+
+void CountMinisteckPieces(const MosaicState &state, const BrickLibrary &library,
+                          const std::function<void(int shape, int colour, int studs)> &piece)
+{
+    // The shape per pair of sides, the L-shape left out; -1: none.
+    std::vector<int> bySides(BrickLibrary::ShapeBySizeSpan * BrickLibrary::ShapeBySizeSpan, -1);
+    for (int s = 0; s < library.ShapeCount; ++s) {
+        const BrickShape &shape = library.shapes[s];
+        const int lo = std::min(shape.Width, shape.Height);
+        const int hi = std::max(shape.Width, shape.Height);
+        if (s != library.LShapeIndex && lo >= 1 && hi < BrickLibrary::ShapeBySizeSpan)
+            bySides[lo * BrickLibrary::ShapeBySizeSpan + hi] = s;
+    }
+    const Grid<PlacementCell> &p = state.BrickPlacement;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            const PlacementCell &cell = p.at(x, y);
+            if (cell.ColourIndex < 0 || cell.ColourIndex >= library.ColourCount)
+                continue;
+            if (MinisteckL::isCorner(cell)) {
+                if (library.LShapeIndex >= 0 && library.LShapeIndex < library.ShapeCount)
+                    piece(library.LShapeIndex, cell.ColourIndex, 3);
+                continue;
+            }
+            if (!cell.isAnchor())
+                continue;
+            const int lo = std::min(cell.ExtentX, cell.ExtentY);
+            const int hi = std::max(cell.ExtentX, cell.ExtentY);
+            const int s = hi < BrickLibrary::ShapeBySizeSpan ? bySides[lo * BrickLibrary::ShapeBySizeSpan + hi] : -1;
+            if (s >= 0)
+                piece(s, cell.ColourIndex, cell.ExtentX * cell.ExtentY);
+        }
+    }
+}
 
 double PiecePrice(const QString &text)
 {

@@ -3,12 +3,14 @@
 // of 1x1 pieces. The count turns the pieces laid per shape and colour into
 // sets and strips per colour and prices them.
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tegulor {
 
 class BrickLibrary;
 class EntryMatrix;
+struct MosaicState;
 
 struct MinisteckTally {
     std::vector<int> MinisteckSets;   // per colour
@@ -19,6 +21,13 @@ struct MinisteckTally {
     double StripPrice = 0.15; // currency units per strip
     double MinisteckCost = 0; // SetPrice x TotalSets + StripPrice x TotalStrips
 };
+
+// Calls piece(shape, colour, studs) once for every piece of a Ministeck
+// placement: each anchor under the last shape of its sides that is not the
+// L-shape (a 2x2 square and the L-shape share their sides), each L-shaped
+// piece once, at its corner, under the L-shape with 3 studs.
+void CountMinisteckPieces(const MosaicState &state, const BrickLibrary &library,
+                          const std::function<void(int shape, int colour, int studs)> &piece);
 
 // Price of one set or strip as typed: a decimal number (point or comma),
 // 0.15 when the text is not a finite number of 0 or more.

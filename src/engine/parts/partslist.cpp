@@ -1,6 +1,7 @@
 #include "engine/parts/partslist.h"
 
 #include "engine/mosaicstate.h"
+#include "engine/parts/ministeckcount.h"
 #include "library/bricklibrary.h"
 
 #include <algorithm>
@@ -43,7 +44,12 @@ PartsList PartsList::fromPlacement(const MosaicState &state, const BrickLibrary 
     std::vector<int> cells(counts.size(), 0);
     auto at = [colours](int s, int c) { return static_cast<size_t>(s) * colours + c; };
 
-    if (counting == PartsCounting::ByExtents) {
+    if (counting == PartsCounting::MinisteckPieces) {
+        CountMinisteckPieces(state, library, [&](int s, int c, int studs) {
+            counts[at(s, c)] += 1;
+            cells[at(s, c)] = studs;
+        });
+    } else if (counting == PartsCounting::ByExtents) {
         const Grid<PlacementCell> &p = state.BrickPlacement;
         for (int y = 0; y < p.height(); ++y) {
             for (int x = 0; x < p.width(); ++x) {

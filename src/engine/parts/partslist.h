@@ -18,6 +18,10 @@
 //   shape of length n, so the extents do not name the shape): the layout's
 //   PlacedCount, negative entries dropped; a part covers its length (Height)
 //   in each grid row of a course (two rows in an expanded DUPLO wall).
+// - PartsCounting::MinisteckPieces (Ministeck tables, whose 2x2 square and
+//   L-shape share their sides): each anchor counts under the last shape of
+//   its sides that is not the L-shape; each L-shaped piece (its corner cell)
+//   counts once under the L-shape and covers 3 cells.
 // - StudsPerPart is the number of grid cells one part covers in this mosaic;
 //   totalStuds() is the sum of count x StudsPerPart and equals the
 //   placement's covered cells.
@@ -38,6 +42,7 @@ struct MosaicState;
 enum class PartsCounting {
     ByExtents,
     WallCourses,
+    MinisteckPieces,
 };
 
 struct PartsLine {
