@@ -29,12 +29,4 @@ UpdateSettings ReadUpdateSettings(const AppFolders &folders)
     return ReadUpdateSettings(ini);
 }
 
-void WriteUpdateSettings(IniFile &ini, const UpdateSettings &s)
-{
-    ini.setValue(kSection, QStringLiteral("ProgramPage"), s.ProgramPage);
-    ini.setValue(kSection, QStringLiteral("CataloguePage"), s.CataloguePage);
-    ini.setInt(kSection, QStringLiteral("Timeout"), s.Timeout);
-    ini.setValue(kSection, QStringLiteral("CaFile"), s.CaFile);
-}
-
 } // namespace tegulor

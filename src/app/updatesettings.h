@@ -25,7 +25,5 @@ struct UpdateSettings {
 UpdateSettings ReadUpdateSettings(const IniFile &ini);
 // From the settings file; defaults when it is missing or cannot be read.
 UpdateSettings ReadUpdateSettings(const AppFolders &folders);
-// Puts the four keys into `ini` (the section is created when missing).
-void WriteUpdateSettings(IniFile &ini, const UpdateSettings &settings);
 
 } // namespace tegulor

@@ -41,6 +41,7 @@
 #include "ui/startupnotice.h"
 #include "ui/statustexts.h"
 #include "ui/translator.h"
+#include "ui/webupdate.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
@@ -169,6 +170,7 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_dateTimer->setObjectName(QStringLiteral("DateTimer"));
     m_dateTimer->setInterval(1000);
     connect(m_dateTimer, &QTimer::timeout, this, &MainWindow::ShowDateTime);
+    m_webUpdate = new WebUpdate(m_state, m_dialogs, this);
     m_webUpdate = new WebUpdate(m_state, m_dialogs, this);
 
     FormCreate();
@@ -469,6 +471,7 @@ void MainWindow::FormActivate()
     m_activating = false;
     addTrace(QStringLiteral("Activated"));
 
+    m_webUpdate->startAfterActivation();
     deferred.flush();
     if (!m_startPicture.isEmpty())
         m_pictures->openNewPicture(std::exchange(m_startPicture, QString()));
@@ -1043,6 +1046,7 @@ void MainWindow::closeFloatingWindows()
 
 void MainWindow::FormClose()
 {
+    m_webUpdate->closeWindow();
     closeFloatingWindows();
     writeSettings();
 }
@@ -1183,6 +1187,9 @@ void MainWindow::ExportWantedList() {}
 void MainWindow::ShowBricklinkPanel() {}
 void MainWindow::ShowStandardPalette() {}
 void MainWindow::ShowAnalysisForm() {}
-void MainWindow::ShowWebUpdate() {}
+void MainWindow::ShowWebUpdate()
+{
+    m_webUpdate->ShowWebUpdate(false);
+}
 
 } // namespace tegulor::ui

@@ -39,6 +39,7 @@ class OptionBindings;
 class OptionPanels;
 class PictureCommands;
 class StartupNotice;
+class WebUpdate;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     Dialogs &dialogs() { return m_dialogs; }
     OptionPanels &panels() { return *m_panels; }
     GuiProgress &progress() { return m_progress; }
+    // Update checks: connection, start-up check, web-update window, database.
+    WebUpdate &webUpdate() { return *m_webUpdate; }
 
     // The other five windows, TForm2 .. TForm6, in creation order.
     void setSecondaryWindows(const QList<QWidget *> &windows);
@@ -217,6 +220,7 @@ private:
     std::vector<OptionBindings *> m_bindings;
     GuiProgress m_progress;
     QTimer *m_dateTimer = nullptr;
+    WebUpdate *m_webUpdate = nullptr;
     QActionGroup *m_languageGroup = nullptr;
     QActionGroup *m_recentGroup = nullptr;
     QList<QPointer<QWidget>> m_secondary;

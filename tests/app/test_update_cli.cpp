@@ -128,13 +128,8 @@ TEST_F(UpdateCli, BricklinkUpdateInstallsAGoodArchiveAndRefusesABadOne)
     ASSERT_TRUE(QFile::exists(folders.CatalogueFolder + QStringLiteral("/Bricklink_Parts.xml")));
 
     QTemporaryDir work;
-    QStringList good;
-    for (const char *name : {"Bricklink_Catalogue.xml", "Bricklink_Colours.xml", "Bricklink_Parts.xml", "Bricklink_Prices.xml"}) {
-        const QString path = work.filePath(QLatin1String(name));
-        ASSERT_TRUE(WriteAll(path, ReadAll(QStringLiteral(TEGULOR_SOURCE_DIR "/data/catalogue/") + QLatin1String(name))
-                                       + "\n<!-- 1.7.12.1 -->\n"));
-        good << QLatin1String(name) << path;
-    }
+    const QStringList good = NewCatalogueFiles(work.path());
+    ASSERT_EQ(good.size(), 8);
     const QStringList bricklinkUpdate{QStringLiteral("bricklink"), QStringLiteral("update")};
 
     const QByteArray evil = MakeZip(good + QStringList{QStringLiteral("../evil.xml"), good.at(1)}, work.filePath(QStringLiteral("evil.zip")));

@@ -88,6 +88,20 @@ QByteArray MakeZip(const QStringList &pairs, const QString &zip)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList NewCatalogueFiles(const QString &folder)
+{
+    QStringList pairs;
+    for (const char *name : {"Bricklink_Catalogue.xml", "Bricklink_Colours.xml", "Bricklink_Parts.xml", "Bricklink_Prices.xml"}) {
+        QFile shipped(QStringLiteral(TEGULOR_SOURCE_DIR "/data/catalogue/") + QLatin1String(name));
+        QFile out(folder + QLatin1Char('/') + QLatin1String(name));
+        if (!shipped.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return {};
+        out.write(shipped.readAll() + "\n<!-- 1.7.12.1 -->\n");
+        pairs << QLatin1String(name) << out.fileName();
+    }
+    return pairs;
+}
+
 QByteArray UpdatePage(const QString &version, const QString &name, const QByteArray &data, const QString &url,
                       const QByteArray &sha256)
 {

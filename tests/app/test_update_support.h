@@ -49,6 +49,11 @@ QMap<QString, QByteArray> SnapshotFiles(const QString &root);
 // returns its bytes.
 QByteArray MakeZip(const QStringList &pairs, const QString &zip);
 
+// The four shipped BrickLink data files, each with a comment after its root
+// (so they still parse but differ from the installed ones), written into
+// `folder`; returned as (file name, path) pairs for MakeZip.
+QStringList NewCatalogueFiles(const QString &folder);
+
 // Records the installers it is asked to start, starting none.
 class RecordingLauncher : public InstallerLauncher {
 public:
