@@ -171,7 +171,6 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_dateTimer->setInterval(1000);
     connect(m_dateTimer, &QTimer::timeout, this, &MainWindow::ShowDateTime);
     m_webUpdate = new WebUpdate(m_state, m_dialogs, this);
-    m_webUpdate = new WebUpdate(m_state, m_dialogs, this);
 
     FormCreate();
 }
