@@ -3,11 +3,13 @@
 // area under it, Ctrl+Z, projects saved and opened through the menus.
 #include "uitestsupport.h"
 
+#include "core/errorlog.h"
 #include "modes/gridartproject.h"
 #include "ui/dockgridartpanel.h"
 #include "ui/gridartview.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -128,4 +130,31 @@ TEST_F(UiGridart, ProjectSavedAndOpenedThroughTheMenus)
     f.find<QAction>(QStringLiteral("SaveGridart2"))->trigger();
     EXPECT_TRUE(f.dialogs().questions.last().contains(QStringLiteral("\"Gridart_Mine\"")));
     EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST_F(UiGridart, TransferHandsThePaintingOverAndAFailedWriteChangesNothing)
+{
+    f.find<QPushButton>(QStringLiteral("GridartBtn"))->click();
+    f.find<QPushButton>(QStringLiteral("GridartCreateBtn"))->click();
+    const QImage painted = view->image();
+
+    // A result folder that cannot exist (its parent is a file): nothing is
+    // written, the source stays, the log has E006 and the user is told.
+    const QString blocker = f.home().file(QStringLiteral("blocker"));
+    ASSERT_TRUE(WriteAll(blocker, "x"));
+    const QString sourceBefore = f.state().SourceFile;
+    f.state().folders.ResultFolder = blocker + QStringLiteral("/results");
+    const size_t warningsBefore = f.dialogs().textsOf(MessageKind::Warning).size();
+    f.find<QPushButton>(QStringLiteral("TransferBtn"))->click();
+    EXPECT_EQ(f.state().SourceFile, sourceBefore);
+    EXPECT_TRUE(ErrorLog::instance().lines().contains(QStringLiteral("Error E006")));
+    EXPECT_GT(size_t(f.dialogs().textsOf(MessageKind::Warning).size()), warningsBefore);
+
+    f.state().folders.ResultFolder = f.home().file(QStringLiteral("results"));
+    ASSERT_TRUE(QDir().mkpath(f.state().folders.ResultFolder));
+    const QString file = f.state().folders.ResultFolder + QStringLiteral("/Gridart_Painting.bmp");
+    f.find<QPushButton>(QStringLiteral("TransferBtn"))->click();
+    EXPECT_EQ(f.state().SourceFile, file);
+    EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), painted.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(f.state().source.Working.size(), painted.size());
 }
