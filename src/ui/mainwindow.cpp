@@ -15,6 +15,7 @@
 #include "picture/studgridsizing.h"
 #include "library/libraryedits.h"
 #include "ui/aboutbox.h"
+#include "ui/analysisform.h"
 #include "library/tableeditcommands.h"
 #include "ui/colorform.h"
 #include "ui/colourlist.h"
@@ -1185,7 +1186,11 @@ void MainWindow::ShowBricklinkColorTable() {}
 void MainWindow::ExportWantedList() {}
 void MainWindow::ShowBricklinkPanel() {}
 void MainWindow::ShowStandardPalette() {}
-void MainWindow::ShowAnalysisForm() {}
+void MainWindow::ShowAnalysisForm()
+{
+    if (auto *form = qobject_cast<AnalysisForm *>(secondaryWindow(QStringLiteral("TForm6"))))
+        form->ShowAnalysisForm(*this);
+}
 void MainWindow::ShowWebUpdate()
 {
     m_webUpdate->ShowWebUpdate(false);
