@@ -57,16 +57,23 @@ bool UpdateSourceColours(SourcePicture &source, const Options &options)
     if (stamp == source.ColourStamp)
         return false;
 
+    // Whether the last computation for this same picture applied the key.
+    const QString cleanKey = QString::number(source.Clean.cacheKey());
+    const bool wasKeyed = source.ColourStamp.section(QLatin1Char('|'), 0, 0) == cleanKey
+                          && source.ColourStamp.section(QLatin1Char('|'), 2, 2).startsWith(QLatin1Char('1'));
+
     source.Working = AdjustColours(source.Clean, ColourAdjustments::from(options));
     const bool fileAlpha = HasTransparentPixels(source.Clean);
     if (options.CBTrans && KeyPointInside(source)) {
         source.WithAlpha =
             ChromaKey(source.Working, source.Clean, source.KeyPoint, options.TolBar, options.FeathBar);
         source.HasTransparency = true;
-    } else {
+    } else if (wasKeyed) {
         // Unticking the key drops only the key: the file's own alpha stays.
         source.WithAlpha = fileAlpha ? source.Working : QImage();
         source.HasTransparency = fileAlpha;
+    } else if (fileAlpha && !source.WithAlpha.isNull()) {
+        source.WithAlpha = source.Working; // the file's alpha with the adjusted colours
     }
     source.PreparedPictureValid = false;
     source.ColourStamp = colourStamp(source, options); // Clean was not touched

@@ -324,12 +324,16 @@ TEST(ChromaKey, SourceKeyComesFromTheLoadedColoursAndKeepsFileAlpha)
     EXPECT_TRUE(ChromaKey(f.source.Working, f.source.Clean, QPoint(-1, 0), 5, 1).isNull());
 }
 
-TEST(ChromaKey, OpaquePictureWithoutKeyHasNoTransparency)
+TEST(ChromaKey, OpaquePictureKeyedThenUnkeyedHasNoTransparency)
 {
     test::SizingFixture f;
     f.source.Clean = noisePicture(4, 4).convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
     f.source.Working = f.source.Clean;
-    f.source.HasTransparency = true;
+    f.source.KeyPoint = QPoint(1, 1);
+    f.options.CBTrans = true;
+    UpdateSourceColours(f.source, f.options);
+    EXPECT_TRUE(f.source.HasTransparency);
+    f.options.CBTrans = false;
     UpdateSourceColours(f.source, f.options);
     EXPECT_FALSE(f.source.HasTransparency);
     EXPECT_TRUE(f.source.WithAlpha.isNull());
