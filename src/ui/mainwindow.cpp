@@ -21,6 +21,7 @@
 #include "ui/colourlist.h"
 #include "ui/deferredmessages.h"
 #include "ui/dockcolorpanel.h"
+#include "ui/dockcostpanel.h"
 #include "ui/docknewpanel.h"
 #include "ui/dockpreppanel.h"
 #include "ui/docktranspanel.h"
@@ -222,6 +223,12 @@ void MainWindow::registerPanels()
                 auto *panel = new DockTransPanel(m_state, home, this);
                 m_bindings.push_back(&panel->bindings());
                 connect(panel, &DockTransPanel::done, this, [this] { changeTab(2); });
+                return static_cast<QWidget *>(panel);
+            };
+        } else if (row.number == 4) {
+            spec.create = [this](QWidget *home) {
+                auto *panel = new DockCostPanel(m_state, home);
+                m_bindings.push_back(&panel->bindings());
                 return static_cast<QWidget *>(panel);
             };
         } else if (row.number == 8) {
