@@ -29,8 +29,6 @@
 #include "ui/floatingwindow.h"
 #include "ui/dockgridartpanel.h"
 #include "ui/gridartview.h"
-#include "ui/dockgridartpanel.h"
-#include "ui/gridartview.h"
 #include "ui/imageview.h"
 #include "ui/languagetables.h"
 #include "ui/menutable.h"
@@ -40,6 +38,7 @@
 #include "ui/picturecommands.h"
 #include "ui/prefspanelwidget.h"
 #include "ui/skins.h"
+#include "ui/spreadsheetcommands.h"
 #include "ui/startupnotice.h"
 #include "ui/statustexts.h"
 #include "ui/translator.h"
@@ -126,7 +125,7 @@ const QSet<QString> &MainWindow::pendingHandlers()
 {
     static const QSet<QString> pending{
         QStringLiteral("PrintMosaic"),
-        QStringLiteral("SaveAsXLSX"),          QStringLiteral("PrintSpecial"),
+        QStringLiteral("PrintSpecial"),
         QStringLiteral("OpenVideoFile"),
         QStringLiteral("OpenProject"),         QStringLiteral("SaveAsProject"),
         QStringLiteral("ShowBricklinkColorTable"),
@@ -715,9 +714,10 @@ void MainWindow::SaveTable()
 void MainWindow::applyLibraryKind()
 {
     const BrickLibrary &lib = m_state.library;
-    const bool beads = lib.IsBeads;
-    const bool ministeck = lib.KindName == QLatin1String("Ministeck");
-    const bool lego = lib.KindName == QLatin1String("Lego") && !beads;
+    const LibraryKind kind = lib.kind();
+    const bool beads = kind == LibraryKind::Beads;
+    const bool ministeck = kind == LibraryKind::Ministeck;
+    const bool lego = kind == LibraryKind::Lego || kind == LibraryKind::Duplo;
     m_ui->PictureBtn->setVisible(lego);
     m_ui->BeadsBtn->setVisible(beads);
     m_ui->MiniCostBtn->setVisible(ministeck);
@@ -726,6 +726,8 @@ void MainWindow::applyLibraryKind()
     case LibraryKind::Duplo: m_ui->RBDuplo->setChecked(true); break;
     case LibraryKind::Ministeck: m_ui->RBMinisteck->setChecked(true); break;
     case LibraryKind::Beads: m_ui->RBBeads->setChecked(true); break;
+    case LibraryKind::Pegboard:
+    case LibraryKind::Unknown: break;
     }
     m_ui->TypePanel->setText(m_state.TypeLabel);
 }
@@ -1011,10 +1013,12 @@ void MainWindow::ShowMosaicResult()
 
 void MainWindow::ShowSpreadsheetResult()
 {
-    // The dialog's file name without folder, extension ".xlsx", in the
-    // dialog's folder.
+    // The workbook saved last; failing that, its ".xlsx" form in the same
+    // folder.
     const QFileInfo name(m_spreadsheetFile);
-    const QString file = m_spreadsheetFolder + QLatin1Char('/') + name.completeBaseName() + QStringLiteral(".xlsx");
+    QString file = m_spreadsheetFolder + QLatin1Char('/') + name.fileName();
+    if (!QFileInfo::exists(file))
+        file = m_spreadsheetFolder + QLatin1Char('/') + name.completeBaseName() + QStringLiteral(".xlsx");
     if (!QFileInfo::exists(file))
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
@@ -1149,7 +1153,22 @@ void MainWindow::OpenAsCsv()
 // Each stays disabled (pendingHandlers) until its feature arrives.
 
 void MainWindow::PrintMosaic() {}
-void MainWindow::SaveAsXLSX() {}
+void MainWindow::SaveAsXLSX()
+{
+    const MosaicResult &result = m_mosaic->lastResult().mosaic;
+    if (!result.valid) {
+        m_dialogs.inform(QStringLiteral("There is no mosaic to save yet."));
+        return;
+    }
+    const QString folder = m_state.folders.DocumentsFolder;
+    const QString file = m_dialogs.chooseSaveFile(QStringLiteral("Save file"), folder,
+                                                  QStringLiteral("All Excel files (*.xls;*.xlsx)|*.xls;*.xlsx"));
+    if (file.isEmpty())
+        return;
+    const QString written = SpreadsheetCommands(m_state, m_dialogs).writeOpen(result, file);
+    if (!written.isEmpty())
+        setSavedSpreadsheet(QFileInfo(written).path(), QFileInfo(written).fileName());
+}
 void MainWindow::PrintSpecial() {}
 void MainWindow::GridartSavePainting()
 {

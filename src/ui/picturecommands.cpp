@@ -1,5 +1,7 @@
 #include "ui/picturecommands.h"
 
+#include "ui/spreadsheetcommands.h"
+
 #include "app/appstate.h"
 #include "app/recentpicturelist.h"
 #include "core/dialogs.h"
@@ -9,6 +11,7 @@
 #include "ui/guidialogs.h"
 #include "ui/imageview.h"
 #include "ui/mainwindow.h"
+#include "ui/mosaiccommands.h"
 #include "ui/picturechart.h"
 
 #include <QCheckBox>
@@ -288,13 +291,22 @@ void PictureCommands::saveFinalMosaic()
     const ResultFileChoice choice = chooseResultFile();
     if (choice.file.isEmpty())
         return;
-    const ManualSaveResult saved =
-        SaveFinalMosaic(picture, choice.file, choice.filterIndex, m_state.folders, m_state.results);
+    // The legacy spreadsheet blueprint goes beside the picture.
+    const MosaicResult &mosaic = m_window.mosaicCommands().lastResult().mosaic;
+    const ResultSpreadsheetWriter writeSpreadsheet = [&](const QString &path) {
+        if (mosaic.valid)
+            SpreadsheetCommands(m_state, m_dialogs).writeLegacy(mosaic, path);
+    };
+    const ManualSaveResult saved = SaveFinalMosaic(picture, choice.file, choice.filterIndex, m_state.folders,
+                                                   m_state.results, writeSpreadsheet);
     if (!saved.Ok) {
         m_dialogs.error(saved.Error);
         return;
     }
     m_window.setSavedMosaic(saved.ImagePath);
+    if (QFileInfo::exists(saved.SpreadsheetPath))
+        m_window.setSavedSpreadsheet(QFileInfo(saved.SpreadsheetPath).path(),
+                                     QFileInfo(saved.SpreadsheetPath).fileName());
 }
 
 void PictureCommands::showSavedMosaic()

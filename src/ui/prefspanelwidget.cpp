@@ -3,9 +3,12 @@
 #include "app/appstate.h"
 #include "app/currencies.h"
 #include "app/costlabel.h"
+#include "app/spreadsheetsettings.h"
 #include "ui_prefspanel.h"
 
+#include <QColorDialog>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace tegulor::ui {
 
@@ -27,6 +30,21 @@ PrefsPanelWidget::PrefsPanelWidget(AppState &state, QWidget *parent)
     m_bindings.bind(m_ui->Currency, o.Currency);
     m_bindings.bind(m_ui->CBGuides, o.CBGuides);
     m_bindings.bind(m_ui->CBUpdate, o.CBUpdate);
+    m_bindings.bind(m_ui->CBXLSRim, o.CBXLSRim);
+    m_bindings.bind(m_ui->CBUseSeq, o.CBUseSeq);
+    m_bindings.bind(m_ui->CBUseCode, o.CBUseCode);
+    m_bindings.bind(m_ui->CBUseName, o.CBUseName);
+
+    // XboxMouseDown: the spreadsheet edge colour, picked in the colour dialog.
+    showEdgeColour();
+    connect(m_ui->Xbox, &QToolButton::clicked, this, [this]() {
+        const QColor chosen = QColorDialog::getColor(QColor::fromRgb(XboxToRgb(m_state.options.Xbox)), this,
+                                                     QStringLiteral("Set color"));
+        if (!chosen.isValid())
+            return;
+        m_state.options.Xbox = RgbToXbox(chosen.rgb());
+        showEdgeColour();
+    });
 
     // SelectCurrency: the code is the first three letters of the entry.
     connect(m_ui->CurBox, &QComboBox::currentIndexChanged, this,
@@ -38,5 +56,12 @@ PrefsPanelWidget::PrefsPanelWidget(AppState &state, QWidget *parent)
 }
 
 PrefsPanelWidget::~PrefsPanelWidget() = default;
+
+void PrefsPanelWidget::showEdgeColour()
+{
+    const QColor edge = QColor::fromRgb(XboxToRgb(m_state.options.Xbox));
+    m_ui->Xbox->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid gray; }")
+                                  .arg(edge.name()));
+}
 
 } // namespace tegulor::ui

@@ -24,6 +24,8 @@ public:
     ~PrefsPanelWidget() override;
 
     OptionBindings &bindings() { return m_bindings; }
+    // The Xbox swatch shows the edge colour of the options.
+    void showEdgeColour();
 
 Q_SIGNALS:
     // The price-unity box was edited and left (the table's unity rules run).
