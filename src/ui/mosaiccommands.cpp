@@ -8,6 +8,7 @@
 #include "app/resultview.h"
 #include "ui/colourlist.h"
 #include "ui/costoverviewwindow.h"
+#include "ui/ministeckoverviewwindow.h"
 #include "ui/imageview.h"
 #include "ui/mainwindow.h"
 
@@ -148,8 +149,16 @@ bool MosaicCommands::enabledByRun(const QString &button) const
 
 CostOverviewWindow *MosaicCommands::showCostForm(bool cost)
 {
+    if (m_state.library.kind() == LibraryKind::Ministeck) {
+        // Ministeck tables have their sets window, counted by the layout.
+        const MinisteckOverviewModel model = CreateMinisteckOverview(
+            m_state.library, m_state.mosaic.PlacedCount, m_state.texts,
+            cost ? CostOverviewMode::Cost : CostOverviewMode::Amount);
+        (new MinisteckOverviewWindow(model, &m_window))->show();
+        return nullptr;
+    }
     if (!KindEntryFor(m_state.library.kind()).hasCostOverview)
-        return nullptr; // Ministeck tables have their sets window
+        return nullptr;
     // The last run's parts list; a placement that no run of this session
     // made (an opened project) is counted as it stands.
     const PartsList parts = m_last.mosaic.valid

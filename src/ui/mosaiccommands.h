@@ -32,6 +32,8 @@ public:
 
     // AmountBtn / CostBtn: a new overview window (Lego tables); cost mode
     // for the cost button.
+    // The amount or cost window; a Ministeck table gets its sets window
+    // (MinisteckOverview) and nullptr is returned.
     CostOverviewWindow *showCostForm(bool cost);
 
     // Buttons that only a finished run enables (AmountBtn, CostBtn,
