@@ -129,7 +129,11 @@ QStringList checkRun(const AppState &state, const MosaicRunResult &result)
     options.courseRows = state.library.IsDuplo && state.library.IsTwoPlus ? 2 : 1;
     options.allowTransparent = state.source.HasTransparency;
     options.requireFullCoverage = true;
-    problems << CheckPlacement(state.mosaic, state.library, options);
+    // Ministeck placements hold L-shaped pieces, which the brick rules do not
+    // know; the parts list checks below cover them.
+    const bool ministeck = state.library.kind() == LibraryKind::Ministeck;
+    if (!ministeck)
+        problems << CheckPlacement(state.mosaic, state.library, options);
     const MosaicState &m = state.mosaic;
     if (m.BrickPlacement.width() != m.GridWidth || m.BrickPlacement.height() != m.GridHeight)
         problems << QStringLiteral("the placement is %1 x %2 for a %3 x %4 grid")
@@ -151,8 +155,11 @@ QStringList checkRun(const AppState &state, const MosaicRunResult &result)
     if (r.Parts.totalCostUnits() != static_cast<long long>(m.TotalCost.units()))
         problems << QStringLiteral("the parts list costs %1 units, the run %2")
                         .arg(r.Parts.totalCostUnits()).arg(m.TotalCost.units());
-    if (r.CostLabel != EstimatedCostText(state.texts, static_cast<float>(r.Parts.totalCostUnits()),
-                                         state.library.Unity, state.options.CurrencyCode))
+    const QString costLabel =
+        ministeck ? EstimatedMinisteckCostText(state.texts, r.Ministeck.MinisteckCost, state.options.CurrencyCode)
+                  : EstimatedCostText(state.texts, static_cast<float>(r.Parts.totalCostUnits()), state.library.Unity,
+                                      state.options.CurrencyCode);
+    if (r.CostLabel != costLabel)
         problems << QStringLiteral("the cost label '%1' is not the parts list's cost").arg(r.CostLabel);
     if (state.options.CBAutoSave && result.writtenFiles.isEmpty())
         problems << QStringLiteral("no result image was written");
