@@ -320,3 +320,30 @@ TEST(SpreadsheetBlueprint, FailedWriteKeepsThePreviousFile)
     EXPECT_FALSE(writer.writeFile(unfinished, path));
     EXPECT_EQ(ReadAll(path), QByteArray("previous"));
 }
+
+TEST(SpreadsheetBlueprint, MinisteckTablesAddSetsAndStripsWithTheirPrices)
+{
+    // 40 1x1 pieces in two colours: strips only, priced as typed.
+    MosaicResult result = makeResult(20, 2, 2, {{"1x1", 1, 1, 0}, {"1x2", 1, 2, 0}}, {});
+    result.Kind = LibraryKind::Ministeck;
+    SpreadsheetOptions options;
+    options.StripPrice = QStringLiteral("0.25");
+    const Workbook wb = BuildLegacyBlueprint(result, blueprintTexts(), options);
+    const Worksheet &parts = wb.sheets()[0];
+    const int n = 2;
+    EXPECT_EQ(parts.cell(0, 9)->text, QStringLiteral("Sets"));
+    EXPECT_EQ(parts.cell(0, 10)->text, QStringLiteral("Strips"));
+    // Column K: the strips per colour, their sum over rows 2..n+2, the price
+    // as typed and the product, in the price format.
+    ASSERT_NE(parts.cell(1, 10), nullptr);
+    EXPECT_GT(parts.cell(1, 10)->number, 0);
+    const Cell *sum = parts.cell(n + 2, 10);
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->text, QStringLiteral("SUM(K2:K4)"));
+    EXPECT_EQ(sum->number, parts.cell(1, 10)->number + parts.cell(2, 10)->number);
+    EXPECT_DOUBLE_EQ(parts.cell(n + 3, 10)->number, 0.25);
+    const Cell *product = parts.cell(n + 4, 10);
+    EXPECT_EQ(product->text, QStringLiteral("K6*K5"));
+    EXPECT_DOUBLE_EQ(product->number, 0.25 * sum->number);
+    EXPECT_EQ(wb.styles()[size_t(product->style)].numberFormat, QStringLiteral("0.00"));
+}
