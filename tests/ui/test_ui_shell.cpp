@@ -206,7 +206,7 @@ TEST(UiShell, OptionBindingsWriteAndLoad)
     bindings.bind(&spin, options.HorSize);
     bindings.bind(&box, options.CBAutoSave);
     bindings.bind(&list, options.BaseBox);
-    EXPECT_EQ(spin.value(), 96);      // the record's value goes into the control
+    EXPECT_EQ(spin.value(), 48);      // the record's value (the designed 48 across) goes into the control
     EXPECT_TRUE(box.isChecked());
     spin.setValue(200);
     box.setChecked(false);
