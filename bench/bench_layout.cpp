@@ -9,6 +9,7 @@
 #include "engine/mosaicoperations.h"
 #include "engine/layout/placementcheck.h"
 #include "library/bricklibrary.h"
+#include "benchpicture.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -47,25 +48,6 @@ BrickLibrary makeTable(int colours)
     return library;
 }
 
-QImage makePicture(const BrickLibrary &library, int grid, double noise)
-{
-    QImage picture(grid, grid, QImage::Format_ARGB32);
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int colours = library.ColourCount;
-    for (int y = 0; y < grid; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < grid; ++x) {
-            const double v = std::sin(x / 53.0) + std::cos(y / 37.0) + std::sin((x + y) / 91.0);
-            int c = static_cast<int>((v + 3.0) / 6.0 * colours) % colours;
-            if (unit(rng) < noise)
-                c = (c + 1 + static_cast<int>(unit(rng) * 3)) % colours;
-            line[x] = library.colours[c].Colour32;
-        }
-    }
-    return picture;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,7 +62,7 @@ int main(int argc, char **argv)
         BrickLibrary library = table;
         MosaicState state;
         state.GridWidth = state.GridHeight = grid;
-        state.StudPicture = makePicture(library, grid, noise);
+        state.StudPicture = MakeBenchPicture(library, grid, noise);
         ClearExclusions(state, library);
         Progress progress;
         LayoutContext ctx(library, state, progress);

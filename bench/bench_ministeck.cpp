@@ -12,6 +12,7 @@
 #include "engine/layout/studindex.h"
 #include "engine/mosaicoperations.h"
 #include "library/bricklibrary.h"
+#include "benchpicture.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -51,25 +52,6 @@ BrickLibrary makeTable(int colours)
     }
     library.buildShapeBySize();
     return library;
-}
-
-QImage makePicture(const BrickLibrary &library, int grid, double noise)
-{
-    QImage picture(grid, grid, QImage::Format_ARGB32);
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int colours = library.ColourCount;
-    for (int y = 0; y < grid; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < grid; ++x) {
-            const double v = std::sin(x / 53.0) + std::cos(y / 37.0) + std::sin((x + y) / 91.0);
-            int c = static_cast<int>((v + 3.0) / 6.0 * colours) % colours;
-            if (unit(rng) < noise)
-                c = (c + 1 + static_cast<int>(unit(rng) * 3)) % colours;
-            line[x] = library.colours[c].Colour32;
-        }
-    }
-    return picture;
 }
 
 struct Timing {
@@ -112,7 +94,7 @@ int main(int argc, char **argv)
     const BrickLibrary table = makeTable(colours);
     std::printf("layout of %d x %d studs, %d colours, 5 shapes\n", grid, grid, colours);
     for (const double noise : {0.0, 0.3}) {
-        const QImage picture = makePicture(table, grid, noise);
+        const QImage picture = MakeBenchPicture(table, grid, noise);
         // The best of three runs each, as the machine may be busy.
         Timing bricks, mini;
         for (int run = 0; run < 3; ++run) {
