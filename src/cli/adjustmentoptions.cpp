@@ -1,5 +1,6 @@
 #include "cli/adjustmentoptions.h"
 
+#include "cli/wholenumberflags.h"
 #include "core/atomicfile.h"
 #include "picture/chromakey.h"
 #include "picture/colouradjustments.h"
@@ -15,14 +16,7 @@ namespace tegulor::cli {
 
 namespace {
 
-struct NumberFlag {
-    const char *name;
-    int low;
-    int high;
-    int AdjustmentSettings::*field;
-};
-
-const NumberFlag kNumbers[] = {
+const WholeNumberFlag<AdjustmentSettings> kNumbers[] = {
     {"red", -WeightLimit, WeightLimit, &AdjustmentSettings::red},
     {"green", -WeightLimit, WeightLimit, &AdjustmentSettings::green},
     {"blue", -WeightLimit, WeightLimit, &AdjustmentSettings::blue},
@@ -82,19 +76,8 @@ bool ReadAdjustmentOptions(const QCommandLineParser &parser, AdjustmentSettings 
             *error = text;
         return false;
     };
-    for (const NumberFlag &option : kNumbers) {
-        const QString name = flag(option.name);
-        if (!parser.isSet(name))
-            continue;
-        bool ok = false;
-        const int value = parser.value(name).trimmed().toInt(&ok);
-        if (!ok || value < option.low || value > option.high)
-            return failWith(QStringLiteral("--%1 takes a whole number from %2 to %3")
-                                .arg(name)
-                                .arg(option.low)
-                                .arg(option.high));
-        settings.*option.field = value;
-    }
+    if (!ReadWholeNumberFlags(parser, kNumbers, settings, error))
+        return false;
     if (parser.isSet(flag("filter-colour"))) {
         static const QRegularExpression hex(QStringLiteral("^#?([0-9a-fA-F]{6})$"));
         const QRegularExpressionMatch m = hex.match(parser.value(flag("filter-colour")).trimmed());

@@ -1,19 +1,13 @@
 #include "cli/mosaicoptions.h"
 
 #include "app/currencies.h"
+#include "cli/wholenumberflags.h"
 
 namespace tegulor::cli {
 
 namespace {
 
-struct NumberOption {
-    const char *name;
-    int low;
-    int high;
-    int MosaicSettings::*field;
-};
-
-const NumberOption kNumbers[] = {
+const WholeNumberFlag<MosaicSettings> kNumbers[] = {
     {"studs", 8, 1296, &MosaicSettings::studs},
     {"vertical", 8, 1296, &MosaicSettings::vertical},
     {"mode", 0, 6, &MosaicSettings::colourBox},
@@ -73,19 +67,8 @@ bool ReadMosaicOptions(const QCommandLineParser &parser, MosaicSettings &setting
             *error = text;
         return false;
     };
-    for (const NumberOption &option : kNumbers) {
-        const QString name = QString::fromLatin1(option.name);
-        if (!parser.isSet(name))
-            continue;
-        bool ok = false;
-        const int value = parser.value(name).toInt(&ok);
-        if (!ok || value < option.low || value > option.high)
-            return failWith(QStringLiteral("--%1 takes a whole number from %2 to %3")
-                                .arg(name)
-                                .arg(option.low)
-                                .arg(option.high));
-        settings.*option.field = value;
-    }
+    if (!ReadWholeNumberFlags(parser, kNumbers, settings, error))
+        return false;
     if (parser.isSet(QStringLiteral("resize"))) {
         settings.resizeBox =
             static_cast<int>(resizeNames().indexOf(parser.value(QStringLiteral("resize")).toLower()));
