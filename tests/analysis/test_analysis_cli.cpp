@@ -3,6 +3,7 @@
 // too many colours ending with the message.
 #include "analysis/colourmatchers.h"
 #include "support/clirun.h"
+#include "support/realreaders.h"
 #include "support/testhome.h"
 
 #include <QDir>
@@ -243,11 +244,90 @@ TEST(AnalyseCli, RefusalsWriteNothing)
         EXPECT_EQ(run.err.trimmed().count(QLatin1Char('\n')), 0) << run.err.toStdString();
         EXPECT_TRUE(filesIn(out).isEmpty()) << arguments.join(QLatin1Char(' ')).toStdString();
     }
-    for (const QString &flag : {QStringLiteral("--source-xls"), QStringLiteral("--result-psd")}) {
+    for (const QString &flag : {QStringLiteral("--source-psd"), QStringLiteral("--result-psd")}) {
         run = RunCli({QStringLiteral("analyse"), picture, QStringLiteral("--studs"), QStringLiteral("20"),
                       QStringLiteral("--out"), out, flag}, home.path());
         EXPECT_EQ(run.code, 1);
         EXPECT_TRUE(run.err.contains(QStringLiteral("not available yet"))) << run.err.toStdString();
         EXPECT_TRUE(filesIn(out).isEmpty());
     }
+}
+
+// The spreadsheets of an analysis, read back by the Python reader: the parts
+// sheet lists every unique colour with its pixels and its three matches (the
+// source) or every used table colour (the result) and their total; the grid
+// numbers each stud by its row of the parts sheet.
+TEST(AnalyseCli, SpreadsheetsReadBack)
+{
+    ScopedHome home;
+    const QString out = home.file(QStringLiteral("out"));
+    const QString json = home.file(QStringLiteral("a.json"));
+    const CliRun run = RunCli({QStringLiteral("analyse"), TestData(QStringLiteral("pictures/coffee.png")),
+                               QStringLiteral("--studs"), QStringLiteral("30"), QStringLiteral("--space"),
+                               QStringLiteral("lab"), QStringLiteral("--source-xls"), QStringLiteral("--result-xls"),
+                               QStringLiteral("--json"), json, QStringLiteral("--out"), out},
+                              home.path());
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject report = readJson(json);
+    const QJsonArray unique = report.value(QStringLiteral("uniqueColours")).toArray();
+    const QJsonArray table = report.value(QStringLiteral("tableColours")).toArray();
+    const QJsonArray matches =
+        report.value(QStringLiteral("analyses")).toArray()[0].toObject().value(QStringLiteral("matches")).toArray();
+    const int width = 30, height = report.value(QStringLiteral("grid")).toObject().value(QStringLiteral("height")).toInt();
+    const int k = static_cast<int>(unique.size());
+    ASSERT_GE(k, 2);
+
+    QString error;
+    const QJsonObject source = ReadWorkbook(out + QStringLiteral("/Tegulor_Source_Analyzed.xls"), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QJsonArray sheets = source.value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    const QJsonObject parts = sheets[0].toObject().value(QStringLiteral("cells")).toObject();
+    auto value = [](const QJsonObject &cells, const QString &ref) {
+        return cells.value(ref).toObject().value(QStringLiteral("value"));
+    };
+    EXPECT_EQ(value(parts, QStringLiteral("D1")).toString(), QStringLiteral("1 x 1"));
+    EXPECT_EQ(value(parts, QStringLiteral("E1")).toString(), QStringLiteral("Best match"));
+    long long pixels = 0;
+    for (int j = 0; j < k; ++j) {
+        const QJsonObject colour = unique[j].toObject();
+        const QJsonArray rgb = colour.value(QStringLiteral("rgb")).toArray();
+        const QString row = QString::number(j + 2);
+        EXPECT_EQ(value(parts, QStringLiteral("C") + row).toString(),
+                  QStringLiteral("RGB %1 %2 %3").arg(rgb[0].toInt()).arg(rgb[1].toInt()).arg(rgb[2].toInt()));
+        EXPECT_EQ(value(parts, QStringLiteral("D") + row).toDouble(), colour.value(QStringLiteral("pixels")).toDouble());
+        const int best = matches[j].toArray()[0].toInt();
+        EXPECT_TRUE(value(parts, QStringLiteral("E") + row).toString().endsWith(
+            QStringLiteral(" - ") + table[best].toObject().value(QStringLiteral("name")).toString()))
+            << row.toStdString();
+        pixels += colour.value(QStringLiteral("pixels")).toInteger();
+    }
+    EXPECT_EQ(pixels, static_cast<long long>(width) * height);
+    // The total's cached result (the formula itself is the encoder's, read back by LibreOffice in its tests).
+    EXPECT_EQ(value(parts, QStringLiteral("D%1").arg(k + 3)).toDouble(), static_cast<double>(pixels));
+    EXPECT_EQ(value(parts, QStringLiteral("B%1").arg(k + 4)).toString(), QStringLiteral("%1 x %2").arg(width).arg(height));
+
+    // Every stud of the grid (checked in columns B..Z) holds a number 1..k;
+    // the rim numbers the columns.
+    const QJsonObject grid = sheets[1].toObject().value(QStringLiteral("cells")).toObject();
+    EXPECT_EQ(value(grid, QStringLiteral("B1")).toDouble(), 1.0);
+    int numbered = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 25; ++x) {
+            const double n = value(grid, QStringLiteral("%1%2").arg(QChar(char16_t(u'B' + x))).arg(y + 2)).toDouble();
+            numbered += n >= 1 && n <= k ? 1 : 0;
+        }
+    EXPECT_EQ(numbered, 25 * height);
+
+    const QJsonObject result = ReadWorkbook(out + QStringLiteral("/Tegulor_LegoMosaic_Analyzed.xls"), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QJsonObject resultParts =
+        result.value(QStringLiteral("sheets")).toArray()[0].toObject().value(QStringLiteral("cells")).toObject();
+    // Mode 1 names table colours and has no match columns.
+    const QString firstName = value(resultParts, QStringLiteral("C2")).toString();
+    bool known = false;
+    for (const QJsonValue &c : table)
+        known = known || c.toObject().value(QStringLiteral("name")).toString() == firstName;
+    EXPECT_TRUE(known) << firstName.toStdString();
+    EXPECT_TRUE(value(resultParts, QStringLiteral("E1")).toString().isEmpty());
 }
