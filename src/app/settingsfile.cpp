@@ -4,6 +4,7 @@
 #include "app/currencies.h"
 #include "app/gridartsettingsfile.h"
 #include "app/inifile.h"
+#include "app/updatesettings.h"
 #include "core/errorlog.h"
 
 #include <QDir>
@@ -237,6 +238,9 @@ bool WriteSettings(const AppState &state)
         const int recent = std::min<int>(10, static_cast<int>(state.RecentPictures.size()));
         for (int k = 1; k <= recent; ++k)
             ini.setValue(kFiles, recentKey(k), state.RecentPictures.at(k - 1));
+        // The update section is only read by the program; writing back what was
+        // read (or the defaults) keeps the user's entries and lists the keys.
+        WriteUpdateSettings(ini, ReadUpdateSettings(ini));
 
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!ini.save(path)) {

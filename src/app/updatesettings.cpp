@@ -29,4 +29,12 @@ UpdateSettings ReadUpdateSettings(const AppFolders &folders)
     return ReadUpdateSettings(ini);
 }
 
+void WriteUpdateSettings(IniFile &ini, const UpdateSettings &settings)
+{
+    ini.setValue(kSection, QStringLiteral("ProgramPage"), settings.ProgramPage);
+    ini.setValue(kSection, QStringLiteral("CataloguePage"), settings.CataloguePage);
+    ini.setInt(kSection, QStringLiteral("Timeout"), settings.Timeout);
+    ini.setValue(kSection, QStringLiteral("CaFile"), settings.CaFile);
+}
+
 } // namespace tegulor

@@ -25,5 +25,8 @@ struct UpdateSettings {
 UpdateSettings ReadUpdateSettings(const IniFile &ini);
 // From the settings file; defaults when it is missing or cannot be read.
 UpdateSettings ReadUpdateSettings(const AppFolders &folders);
+// Writes the section, so that a fresh settings file shows the user which keys
+// there are to fill in.
+void WriteUpdateSettings(IniFile &ini, const UpdateSettings &settings);
 
 } // namespace tegulor

@@ -426,20 +426,31 @@ TEST_F(SettingsFile, WrittenFileHasTheExactKeyOrder)
                                 "[Files]\r\n"
                                 "Source_01=/p/one.png\r\n"
                                 "Source_02=/p/two.jpg\r\n"
-                                "Source_03=/p/one.png\r\n";
+                                "Source_03=/p/one.png\r\n"
+                                "\r\n"
+                                "[Update]\r\n"
+                                "ProgramPage=\r\n"
+                                "CataloguePage=\r\n"
+                                "Timeout=30\r\n"
+                                "CaFile=\r\n";
     EXPECT_EQ(ReadAll(settingsPath()), expected);
 }
 
 TEST_F(SettingsFile, UnknownKeysAndSectionsAreKept)
 {
     writeSettings("[Gridart]\r\nRatio=3\r\n\r\n[Settings]\r\nMystery=42\r\nSkin=1\r\n"
-                  "; a note\r\n[Other]\r\nx=y\r\n");
+                  "; a note\r\n[Other]\r\nx=y\r\n[Update]\r\nCataloguePage=https://example.org/cat.txt\r\n"
+                  "Timeout=9000\r\n");
     ReadSettings(state);
     ASSERT_TRUE(WriteSettings(state));
     const IniFile ini = fileOnDisk();
     EXPECT_EQ(ini.value(S("Gridart"), S("Ratio")), S("3"));
     EXPECT_EQ(ini.value(S("Settings"), S("Mystery")), S("42"));
     EXPECT_EQ(ini.value(S("Other"), S("x")), S("y"));
+    // The user's update entries stay; an out-of-range time-out is written back clamped.
+    EXPECT_EQ(ini.value(S("Update"), S("CataloguePage")), S("https://example.org/cat.txt"));
+    EXPECT_EQ(ini.value(S("Update"), S("Timeout")), S("3600"));
+    EXPECT_EQ(ini.value(S("Update"), S("ProgramPage")), QString());
     EXPECT_EQ(ini.sections().first(), S("Gridart"));
     EXPECT_EQ(ini.keys(S("Settings")).first(), S("Mystery"));
     EXPECT_TRUE(ReadAll(settingsPath()).contains("; a note\r\n"));
