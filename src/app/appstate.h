@@ -7,6 +7,7 @@
 #include "core/appfolders.h"
 #include "core/interfacetexts.h"
 #include "core/options.h"
+#include "engine/builder/buildergrid.h"
 #include "engine/mosaicstate.h"
 #include "engine/render/shades.h"
 #include "library/bricklibrary.h"
@@ -26,6 +27,7 @@ struct AppState {
     BrickLibrary library;
     BrickLinkData bricklink;
     MosaicState mosaic;
+    BuilderGrid builderGrid; // the brick covering every stud (BuildBricks after a run)
     SourcePicture source;   // the loaded picture and its working copies
     GridartSettings gridart; // the Gridart panel's controls
     StudGridSizing sizing;  // spin limits, size texts, SizeUpdateLock

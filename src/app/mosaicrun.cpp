@@ -256,6 +256,7 @@ void MosaicRun::fillResult()
     r.Pictures.Studs = m_studPass.Studs;
     r.Pictures.BuilderStuds = m_studPass.Builder;
     r.Pictures.WallBuilder = m_studPass.WallBuilder;
+    r.Drawing = RenderSettings::from(library, mosaic, m_state.options, m_state.shades);
     r.WrittenFiles = m_result.writtenFiles;
 }
 
@@ -476,8 +477,13 @@ MosaicRunResult MosaicRun::run()
     } else {
         brickRun();
     }
-    if (active() && m_hooks.rebuildBuilderGrid)
-        m_hooks.rebuildBuilderGrid();
+    if (active()) {
+        // BuildBricks: every stud learns its brick, for the builder and the
+        // follow-me text.
+        m_state.builderGrid = BuildBricks(m_state.mosaic.BrickPlacement);
+        if (m_hooks.rebuildBuilderGrid)
+            m_hooks.rebuildBuilderGrid();
+    }
 
     if (m_result.outcome == MosaicRunOutcome::NotStarted)
         m_result.outcome = active() ? MosaicRunOutcome::Finished : MosaicRunOutcome::Cancelled;

@@ -21,6 +21,7 @@
 #include "engine/mosaicstate.h"
 #include "engine/parts/ministeckcount.h"
 #include "engine/parts/partslist.h"
+#include "engine/render/rendersettings.h"
 #include "library/bricklibrary.h"
 
 #include <QImage>
@@ -78,6 +79,7 @@ struct MosaicResult {
     QString CostLabel;                 // the estimated cost line
 
     MosaicPictures Pictures;
+    RenderSettings Drawing;            // how the run drew its bricks (colours, shades, kind)
     QStringList Warnings;
     QStringList WrittenFiles;          // files the run wrote (result images)
 };
