@@ -2,6 +2,7 @@
 
 #include "output/imagewriters.h"
 #include "output/mosaicreport.h"
+#include "output/psd/builderpsdwriter.h"
 
 #include <QMutex>
 #include <vector>
@@ -23,7 +24,8 @@ Row row()
 
 struct Registry {
     QMutex mutex;
-    std::vector<Row> rows{row<PngWriter>(), row<JpegWriter>(), row<BmpWriter>(), row<ReportWriter>()};
+    std::vector<Row> rows{row<PngWriter>(), row<JpegWriter>(), row<BmpWriter>(), row<ReportWriter>(),
+                          row<BuilderPsdWriter>()};
 };
 
 Registry &registry()
