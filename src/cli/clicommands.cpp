@@ -16,6 +16,7 @@ int RunAnalyse(const QStringList &arguments); // cmd_analyse.cpp
 int RunConvertColour(const QStringList &arguments); // cmd_convert_colour.cpp
 int RunMatch(const QStringList &arguments); // cmd_match.cpp
 int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
+int RunBuilder(const QStringList &arguments); // cmd_builder.cpp
 int RunStress(const QStringList &arguments); // cmd_stress.cpp
 int RunTableInfo(const QStringList &arguments); // cmd_table_info.cpp
 int RunTableSort(const QStringList &arguments); // cmd_table_sort.cpp
@@ -43,6 +44,7 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("convert-colour"), QStringLiteral("Convert RGB colours to XYZ, CIE Lab, Hunter Lab, HSL or HSV"), RunConvertColour},
         {QStringLiteral("match"), QStringLiteral("Match a picture to a colour table; write the stud picture"), RunMatch},
         {QStringLiteral("mosaic"), QStringLiteral("Make a brick mosaic of a picture: result image, parts, cost, JSON report"), RunMosaic},
+        {QStringLiteral("builder"), QStringLiteral("Mosaic builder: colour layers, brick replacement, layered PSD"), RunBuilder},
         {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},

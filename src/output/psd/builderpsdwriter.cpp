@@ -31,7 +31,7 @@ public:
         const BuilderLayers::Layer &l = m_layers.layers()[static_cast<size_t>(i - 1)];
         QString name;
         if (l.Colour >= 0 && l.Colour < static_cast<int>(m_colours.size()))
-            name = m_colours[static_cast<size_t>(l.Colour)].Name.trimmed();
+            name = m_colours[static_cast<size_t>(l.Colour)].Name.simplified();
         if (name.isEmpty())
             name = QStringLiteral("Colour %1").arg(l.Colour + 1);
         return {name, m_layers.layerPixelBox(i - 1), l.Visible};
