@@ -12,6 +12,7 @@
 #include "engine/render/shades.h"
 #include "library/bricklibrary.h"
 #include "modes/gridartsettings.h"
+#include "modes/photomatching.h"
 #include "output/resultimage.h"
 #include "picture/sourcepicture.h"
 #include "picture/studgridsizing.h"
@@ -31,6 +32,7 @@ struct AppState {
     SourcePicture source;   // the loaded picture and its working copies
     GridartSettings gridart; // the Gridart panel's controls
     StudGridSizing sizing;  // spin limits, size texts, SizeUpdateLock
+    PhotoMosaicState photo;  // the picture table's pictures and the photo matching's choices
 
     // The context of the stud grid sizing handlers and of LoadPicture.
     SizingContext sizingContext()

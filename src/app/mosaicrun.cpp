@@ -23,6 +23,8 @@
 #include "engine/render/studpictures.h"
 #include "engine/layout/walllayout.h"
 #include "library/librarykind.h"
+#include "modes/photodrawing.h"
+#include "modes/photomatching.h"
 #include "output/resultimage.h"
 #include "picture/preparepicture.h"
 #include "picture/studgridsizing.h"
@@ -91,6 +93,8 @@ private:
     }
 
     bool prepareAndMatch();
+    bool matchPictures(QImage &picture);
+    void drawPictures();
     void prepareTransparency();
     LayoutResult layOut(bool draw);
     void finishMosaic();
@@ -116,6 +120,7 @@ private:
     StudPassPictures m_studPass;
     MinisteckRun m_ministeck; // a Ministeck layout's settings and sets and strips
     bool m_counted = false;
+    PhotoMosaicReport m_photo; // what the photo matching and the picture drawing did
 };
 
 bool MosaicRun::prepareAndMatch()
@@ -132,11 +137,17 @@ bool MosaicRun::prepareAndMatch()
         return false;
     }
     m_progress.start(std::max(1, mosaic.GridHeight), QStringLiteral("Matching"));
-    MatchPreparedPicture(picture, m_state.options, m_state.library, mosaic, m_state.folders.TempFolder,
-                         m_progress);
+    if (m_state.options.RBMosaic && m_state.library.AllPicturesPresent) {
+        // A photo mosaic matches every stud to a picture instead.
+        if (!matchPictures(picture))
+            return false;
+    } else {
+        MatchPreparedPicture(picture, m_state.options, m_state.library, mosaic, m_state.folders.TempFolder,
+                             m_progress);
+    }
     // A mosaic built from the source analysis takes its result (with the
     // user's changes) in place of this matching.
-    if (m_state.UseAnalysisResult && m_state.AnalysisResultGrid.width() == mosaic.GridWidth
+    if (m_state.UseAnalysisResult && !m_photo.Matched && m_state.AnalysisResultGrid.width() == mosaic.GridWidth
         && m_state.AnalysisResultGrid.height() == mosaic.GridHeight) {
         mosaic.MosaicGrid = m_state.AnalysisResultGrid;
         mosaic.StudPicture = m_state.AnalysisResultPicture.convertToFormat(QImage::Format_ARGB32);
@@ -144,6 +155,39 @@ bool MosaicRun::prepareAndMatch()
     show(mosaic.StudPicture);
     prepareTransparency();
     return active();
+}
+
+bool MosaicRun::matchPictures(QImage &picture)
+{
+    const PhotoMatchOutcome outcome =
+        MatchPhotoMosaic(picture, m_state.options, m_state.library, m_state.mosaic, m_state.photo,
+                         m_state.folders.TempFolder, m_progress);
+    if (outcome.noTickedColour) {
+        m_result.outcome = MosaicRunOutcome::NotAvailable;
+        m_result.message = m_state.photo.analysis.empty()
+                               ? QStringLiteral("The picture table has no picture that could be analysed.")
+                               : QStringLiteral("No colour of the picture table is ticked.");
+        m_dialogs.inform(m_result.message);
+        return false;
+    }
+    m_photo.Matched = true;
+    m_photo.MemoHits = outcome.memoHits;
+    return active();
+}
+
+// The picture layout: the finished placement drawn with the table's
+// pictures; it becomes the result image.
+void MosaicRun::drawPictures()
+{
+    if (!m_state.library.AllPicturesPresent)
+        return;
+    PictureLayoutResult drawn = DrawPictureLayout(m_state.mosaic.BrickPlacement, m_state.library,
+                                                  m_state.mosaic.StudPixels, m_progress);
+    m_state.mosaic.RenderedMosaic = drawn.Output;
+    m_photo.Drawn = true;
+    m_photo.MissingPictures = drawn.Missing;
+    m_photo.Bricks = std::move(drawn.Bricks);
+    show(m_state.mosaic.RenderedMosaic);
 }
 
 void MosaicRun::prepareTransparency()
@@ -258,6 +302,7 @@ void MosaicRun::fillResult()
     r.Pictures.WallBuilder = m_studPass.WallBuilder;
     r.Drawing = RenderSettings::from(library, mosaic, m_state.options, m_state.shades);
     r.WrittenFiles = m_result.writtenFiles;
+    r.Photo = m_photo;
 }
 
 void MosaicRun::finishMosaic()
@@ -270,7 +315,9 @@ void MosaicRun::finishMosaic()
     if (!active() || layout.outcome != LayoutOutcome::Done)
         return;
     countParts();
-    if (!m_state.options.RBUsePict)
+    if (m_state.options.RBUsePict)
+        drawPictures();
+    else
         show(m_state.mosaic.RenderedMosaic);
     MarkUsedColours(m_state.mosaic, m_state.library);
     if (m_state.options.CBAutoSave) {
@@ -357,7 +404,9 @@ void MosaicRun::duploRun()
         if (expanded && active()) {
             countParts();
             MarkUsedColours(mosaic, library);
-            if (!options.RBUsePict)
+            if (options.RBUsePict)
+                drawPictures();
+            else
                 show(mosaic.RenderedMosaic);
             SaveDuploViews(mosaic.RenderedMosaic, m_state.folders.TempFolder);
             if (options.CBAutoSave) {

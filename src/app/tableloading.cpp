@@ -3,6 +3,7 @@
 #include "bricklink/bricklinkreprice.h"
 #include "core/dialogs.h"
 #include "library/datasetcheck.h"
+#include "modes/photolibrary.h"
 
 #include <QFileInfo>
 
@@ -26,6 +27,16 @@ TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
             UpdateBrickLinkPrices(library, state.bricklink, state.texts, dialogs);
         };
     context.sorting = sorting;
+    // A picture table: its folder is analysed again and the table rebuilt
+    // from the pictures; any other table leaves no pictures behind.
+    if (!sorting)
+        state.photo = PhotoMosaicState();
+    if (!context.hooks.rebuildFromPictures)
+        context.hooks.rebuildFromPictures = [&state](BrickLibrary &library) {
+            Progress progress;
+            state.photo.analysis = AnalysePictureFolder(library.PictureFolder, progress);
+            RebuildLibraryFromPictures(library, state.photo.analysis, state.bricklink, false);
+        };
     TableLoadResult result = ReadTableFile(path, state.library, context);
     state.TypeLabel = result.TypeLabel;
     if (!result.BricksFolder.isEmpty())

@@ -16,6 +16,8 @@ int RunAnalyse(const QStringList &arguments); // cmd_analyse.cpp
 int RunConvertColour(const QStringList &arguments); // cmd_convert_colour.cpp
 int RunMatch(const QStringList &arguments); // cmd_match.cpp
 int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
+int RunPicturesAnalyse(const QStringList &arguments); // cmd_pictures.cpp
+int RunPicturesTable(const QStringList &arguments); // cmd_pictures.cpp
 int RunBuilder(const QStringList &arguments); // cmd_builder.cpp
 int RunStress(const QStringList &arguments); // cmd_stress.cpp
 int RunTableInfo(const QStringList &arguments); // cmd_table_info.cpp
@@ -45,6 +47,8 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("match"), QStringLiteral("Match a picture to a colour table; write the stud picture"), RunMatch},
         {QStringLiteral("mosaic"), QStringLiteral("Make a brick mosaic of a picture: result image, parts, cost, JSON report"), RunMosaic},
         {QStringLiteral("builder"), QStringLiteral("Mosaic builder: colour layers, brick replacement, layered PSD"), RunBuilder},
+        {QStringLiteral("pictures analyse"), QStringLiteral("Analyse a folder of pictures as the photo mosaic sees them"), RunPicturesAnalyse},
+        {QStringLiteral("pictures table"), QStringLiteral("Make a picture table for photo mosaics from a folder of pictures"), RunPicturesTable},
         {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},

@@ -149,6 +149,9 @@ int runMosaic(const QStringList &arguments)
     const size_t before = session.dialogs.messages.size();
     if (!session.openTable(settings.tableFile, &error))
         return fail(error);
+    if (settings.photoMosaic && !state.library.AllPicturesPresent)
+        return fail(QStringLiteral("--photo-mosaic needs a picture table whose every picture is present "
+                                   "(make one with 'tegulor-cli pictures table')"));
     ApplyMosaicOptions(settings, state.options);
     ApplyAdjustmentOptions(adjustments, state.options, state.source);
     // The result image is written below by the chosen writer, not by the

@@ -58,6 +58,8 @@ void AddMosaicOptions(QCommandLineParser &parser)
     add("no-l-shapes", "Ministeck: do not join 1x1 pieces into L-shapes.");
     add("set-price", "Ministeck: price of one set (default 0.15).", "PRICE");
     add("strip-price", "Ministeck: price of one strip (default 0.15).", "PRICE");
+    add("photo-mosaic", "Photo mosaic: match every stud to a picture of the picture table.");
+    add("use-pictures", "Draw the result with the pictures of the picture table (needs --photo-mosaic).");
 }
 
 bool ReadMosaicOptions(const QCommandLineParser &parser, MosaicSettings &settings, QString *error)
@@ -94,6 +96,10 @@ bool ReadMosaicOptions(const QCommandLineParser &parser, MosaicSettings &setting
         if (!ok)
             return failWith(QStringLiteral("--seed takes a whole number from 0 to 18446744073709551615"));
     }
+    settings.photoMosaic = parser.isSet(QStringLiteral("photo-mosaic"));
+    settings.usePictures = parser.isSet(QStringLiteral("use-pictures"));
+    if (settings.usePictures && !settings.photoMosaic)
+        return failWith(QStringLiteral("--use-pictures needs --photo-mosaic"));
     settings.mini1x1 = parser.isSet(QStringLiteral("mini-1x1"));
     settings.miniOpt = !parser.isSet(QStringLiteral("no-mini-opt"));
     settings.lShapes = !parser.isSet(QStringLiteral("no-l-shapes"));
@@ -124,7 +130,9 @@ void ApplyMosaicOptions(const MosaicSettings &settings, Options &options)
         options.IterQuality = settings.iterate;
     options.UsedLimit = settings.threshold;
     options.MultSpin = settings.multiplier;
-    options.CB3D = !settings.flat;
+    options.CB3D = !settings.flat && !settings.usePictures;
+    options.RBMosaic = settings.photoMosaic;
+    options.RBUsePict = settings.usePictures;
     options.CBMini1x1 = settings.mini1x1;
     options.CBMiniOpt = settings.miniOpt;
     options.CBMiniLshap = settings.lShapes;

@@ -34,6 +34,10 @@ struct MosaicSettings {
     QString setPrice = QStringLiteral("0.15");
     QString stripPrice = QStringLiteral("0.15");
     std::optional<std::uint64_t> seed;
+    // Photo mosaic (picture tables): studs matched to pictures, and the
+    // result drawn with the pictures.
+    bool photoMosaic = false;
+    bool usePictures = false;
 };
 
 // Adds the options to a parser (the table, size, matching and layout ones).

@@ -43,6 +43,23 @@ struct MosaicPictures {
     QImage WallBuilder;  // the white wall picture of the builder ("sstuds~"), walls only
 };
 
+// A photo mosaic's pictures: the picture drawn on every brick of the
+// picture layout, in the order the bricks were visited (column by column).
+struct BrickPictureCell {
+    int X = 0;
+    int Y = 0;
+    QString File;        // the picture file; empty when it was missing
+    bool Turned = false; // turned a quarter to fit the brick
+};
+
+struct PhotoMosaicReport {
+    bool Matched = false;         // the studs were matched to pictures
+    bool Drawn = false;           // the result image shows the pictures
+    int MemoHits = 0;             // studs whose block layout had been met before
+    int MissingPictures = 0;      // bricks left in their colour
+    std::vector<BrickPictureCell> Bricks;
+};
+
 struct MosaicResult {
     bool valid = false;
 
@@ -79,6 +96,7 @@ struct MosaicResult {
     QString CostLabel;                 // the estimated cost line
 
     MosaicPictures Pictures;
+    PhotoMosaicReport Photo;           // photo mosaics only
     RenderSettings Drawing;            // how the run drew its bricks (colours, shades, kind)
     QStringList Warnings;
     QStringList WrittenFiles;          // files the run wrote (result images)

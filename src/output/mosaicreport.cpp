@@ -81,6 +81,17 @@ QJsonDocument BuildMosaicReport(const MosaicResult &result)
                               {QStringLiteral("currency"), result.CurrencyCode}});
     report.insert(QStringLiteral("usedColourCount"), result.UsedColourCount);
     report.insert(QStringLiteral("files"), QJsonArray::fromStringList(result.WrittenFiles));
+    if (result.Photo.Matched || result.Photo.Drawn) {
+        QJsonArray pictures;
+        for (const BrickPictureCell &brick : result.Photo.Bricks)
+            pictures.append(QJsonArray{brick.X, brick.Y, brick.File, brick.Turned});
+        report.insert(QStringLiteral("photoMosaic"),
+                      QJsonObject{{QStringLiteral("matched"), result.Photo.Matched},
+                                  {QStringLiteral("drawn"), result.Photo.Drawn},
+                                  {QStringLiteral("memoHits"), result.Photo.MemoHits},
+                                  {QStringLiteral("missing"), result.Photo.MissingPictures},
+                                  {QStringLiteral("pictures"), pictures}});
+    }
     return QJsonDocument(report);
 }
 
