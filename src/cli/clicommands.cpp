@@ -12,6 +12,7 @@ int RunBrickLinkTable(const QStringList &arguments); // cmd_bricklink.cpp
 int RunGridartEdit(const QStringList &arguments); // cmd_gridart.cpp
 int RunGridartGenerate(const QStringList &arguments); // cmd_gridart.cpp
 int RunGridartOpen(const QStringList &arguments); // cmd_gridart.cpp
+int RunGooApply(const QStringList &arguments); // cmd_goo.cpp
 int RunAnalyse(const QStringList &arguments); // cmd_analyse.cpp
 int RunConvertColour(const QStringList &arguments); // cmd_convert_colour.cpp
 int RunMatch(const QStringList &arguments); // cmd_match.cpp
@@ -42,6 +43,7 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("gridart generate"), QStringLiteral("Generate a seeded Gridart painting; write it as BMP and as a project"), RunGridartGenerate},
         {QStringLiteral("gridart open"), QStringLiteral("Draw a Gridart project's painting as BMP"), RunGridartOpen},
         {QStringLiteral("gridart edit"), QStringLiteral("Apply recolour, cut, merge, undo and quota edits to a Gridart project"), RunGridartEdit},
+        {QStringLiteral("goo apply"), QStringLiteral("Smear and paint a picture with the goo brush; write it and the pegboard preview"), RunGooApply},
         {QStringLiteral("analyse"), QStringLiteral("Source analysis: unique colours matched in a colour space (RGB, Lab, HSL, ...)"), RunAnalyse},
         {QStringLiteral("convert-colour"), QStringLiteral("Convert RGB colours to XYZ, CIE Lab, Hunter Lab, HSL or HSV"), RunConvertColour},
         {QStringLiteral("match"), QStringLiteral("Match a picture to a colour table; write the stud picture"), RunMatch},
