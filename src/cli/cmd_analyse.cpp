@@ -5,7 +5,7 @@
 // mosaic built from the analysis are written into the output folder.
 #include "analysis/analysispreparation.h"
 #include "analysis/colourspacetables.h"
-#include "analysis/analysisspreadsheet.h"
+#include "analysis/analysisexports.h"
 #include "analysis/sourceanalysis.h"
 #include "app/mosaicrun.h"
 #include "app/spreadsheetsettings.h"
@@ -199,11 +199,6 @@ int RunAnalyse(const QStringList &arguments)
     const bool mosaic = parser.isSet(mosaicOption);
     if (mosaic && engines.size() != 1)
         return fail(QStringLiteral("--mosaic needs one --space, not all"), 2);
-    // The layered picture exports need a writer this build does not have yet.
-    for (const auto &[o, what] : {std::pair{sourcePsdOption, "--source-psd"}, std::pair{resultPsdOption, "--result-psd"}})
-        if (parser.isSet(o))
-            return fail(QStringLiteral("%1: the layered PSD writer is not available yet").arg(QLatin1String(what)));
-
     HeadlessSession session;
     AppState &state = session.state;
     if (!session.openTable(mosaicSettings.tableFile, &error))
@@ -274,24 +269,20 @@ int RunAnalyse(const QStringList &arguments)
         written << path;
     }
 
-    if (parser.isSet(sourceXlsOption) || parser.isSet(resultXlsOption)) {
+    AnalysisExports exports;
+    exports.SourceXls = parser.isSet(sourceXlsOption);
+    exports.SourcePsd = parser.isSet(sourcePsdOption);
+    exports.ResultXls = parser.isSet(resultXlsOption);
+    exports.ResultPsd = parser.isSet(resultPsdOption);
+    if (exports.any()) {
         AnalysisSheetSettings sheetSettings;
         sheetSettings.RowHeightFactor = state.mosaic.RowHeightFactor;
         sheetSettings.EdgeColour = XboxToRgb(state.options.Xbox);
         for (const SourceAnalysis &analysis : analyses) {
             const QString suffix = engines.size() > 1 ? QLatin1Char('_') + MatchEngineKey(analysis.Engine) : QString();
-            const auto dump = [&](const char *stem, const PictureAnalysis &pictureAnalysis) {
-                const QString name = QDir(outDir).filePath(QLatin1String(stem) + suffix);
-                if (!DumpAnalysisToSpreadSheet(name, pictureAnalysis, analysis, library, state.texts, sheetSettings,
-                                               &error))
-                    return false;
-                written << name + QStringLiteral(".xls");
-                return true;
-            };
-            if (parser.isSet(sourceXlsOption) && !dump("Tegulor_Source_Analyzed", AnalyzeSourcePicture(analysis, library)))
-                return fail(QStringLiteral("cannot write the source spreadsheet: %1").arg(error));
-            if (parser.isSet(resultXlsOption) && !dump("Tegulor_LegoMosaic_Analyzed", AnalyzeRendered(analysis, library)))
-                return fail(QStringLiteral("cannot write the result spreadsheet: %1").arg(error));
+            if (!WriteAnalysisExports(outDir, suffix, exports, analysis, library, state.texts, sheetSettings, &written,
+                                      &error))
+                return fail(QStringLiteral("cannot write the analysis files: %1").arg(error));
         }
     }
 

@@ -1,7 +1,9 @@
 #include "ui/analysisform.h"
 
+#include "analysis/analysisexports.h"
 #include "analysis/analysispreparation.h"
 #include "app/appstate.h"
+#include "app/spreadsheetsettings.h"
 #include "core/dialogs.h"
 #include "core/errorlog.h"
 #include "core/rounding.h"
@@ -10,6 +12,7 @@
 #include "ui_analysisform.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,11 +35,6 @@ QColor textOn(QRgb colour)
     return (mx + mn) / 510.0 > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QString unavailable()
-{
-    return QStringLiteral("Not available yet: this build has no writer for this format.");
-}
-
 } // namespace
 
 AnalysisForm::AnalysisForm(AppState &state, QWidget *parent)
@@ -48,7 +46,6 @@ AnalysisForm::AnalysisForm(AppState &state, QWidget *parent)
     m_ui->ColourBox->hide();
     m_ui->CalcPanel->hide();
     m_ui->ColourBox->setParent(m_ui->ColourGrid->viewport());
-    markExportsUnavailable();
     m_ui->ColourGrid->verticalHeader()->hide();
     m_ui->ColourGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->ColourGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -59,15 +56,31 @@ AnalysisForm::AnalysisForm(AppState &state, QWidget *parent)
 
 AnalysisForm::~AnalysisForm() = default;
 
-void AnalysisForm::markExportsUnavailable()
+// The files the ticked boxes ask for, into the results folder: the analysed
+// picture's after the matching, the result's after it (E042/E044 logged by
+// the writer; the user hears what failed).
+void AnalysisForm::writeExports(bool source)
 {
-    // The layered picture and spreadsheet exports wait for their writers; the
-    // language's hints must not hide that.
-    for (QWidget *w : {static_cast<QWidget *>(m_ui->CBSourcePSD), static_cast<QWidget *>(m_ui->CBSourceXLS),
-                       static_cast<QWidget *>(m_ui->CBMosaicPSD), static_cast<QWidget *>(m_ui->CBMosaicXLS)}) {
-        w->setEnabled(false);
-        w->setToolTip(unavailable());
+    AnalysisExports exports;
+    if (source) {
+        exports.SourceXls = m_ui->CBSourceXLS->isChecked();
+        exports.SourcePsd = m_ui->CBSourcePSD->isChecked();
+    } else {
+        exports.ResultXls = m_ui->CBMosaicXLS->isChecked();
+        exports.ResultPsd = m_ui->CBMosaicPSD->isChecked();
     }
+    if (!exports.any())
+        return;
+    AnalysisSheetSettings sheet;
+    sheet.RowHeightFactor = m_state.mosaic.RowHeightFactor;
+    sheet.EdgeColour = XboxToRgb(m_state.options.Xbox);
+    QStringList written;
+    QString error;
+    QDir().mkpath(m_state.folders.ResultFolder);
+    if (!WriteAnalysisExports(m_state.folders.ResultFolder, QString(), exports, m_analysis, m_state.library,
+                              m_state.texts, sheet, &written, &error)
+        && m_main)
+        m_main->dialogs().error(QStringLiteral("The analysis files could not be written: %1").arg(error));
 }
 
 void AnalysisForm::connectControls()
@@ -119,7 +132,6 @@ AnalysisSettings AnalysisForm::settings() const
 void AnalysisForm::ShowAnalysisForm(MainWindow &main)
 {
     m_main = &main;
-    markExportsUnavailable();
     PrepareInterface();
     CreateCIEMatrices();
     show();
@@ -290,6 +302,8 @@ void AnalysisForm::AnalyzeSource()
                 const int c = ResultColourCount(m_analysis);
                 m_ui->Label2->setText(Format("%s (%d %s)", {t.it(454), c, t.it(308)}));
                 m_ui->Label5->setText(Format("%s: %d", {t.it(455), c}));
+                writeExports(true);
+                writeExports(false);
             }
         } catch (const std::exception &) {
             WriteLog(LogCode::E042);

@@ -73,7 +73,7 @@ protected:
 
 private:
     void connectControls();
-    void markExportsUnavailable();
+    void writeExports(bool source);
     void setPanelsVisible();
     void fillGridRows();
     void fillMatches();

@@ -7,6 +7,8 @@
 #include "support/testhome.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -27,6 +29,14 @@ QJsonObject readJson(const QString &path)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files);
+}
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -208,7 +218,7 @@ TEST(AnalyseCli, MosaicFromTheAnalysis)
 }
 
 // Too many colours: the message, exit 3, nothing written. Bad options: one
-// line, exit 2, nothing written. Exports without a writer say so.
+// line, exit 2, nothing written.
 TEST(AnalyseCli, RefusalsWriteNothing)
 {
     ScopedHome home;
@@ -244,20 +254,14 @@ TEST(AnalyseCli, RefusalsWriteNothing)
         EXPECT_EQ(run.err.trimmed().count(QLatin1Char('\n')), 0) << run.err.toStdString();
         EXPECT_TRUE(filesIn(out).isEmpty()) << arguments.join(QLatin1Char(' ')).toStdString();
     }
-    for (const QString &flag : {QStringLiteral("--source-psd"), QStringLiteral("--result-psd")}) {
-        run = RunCli({QStringLiteral("analyse"), picture, QStringLiteral("--studs"), QStringLiteral("20"),
-                      QStringLiteral("--out"), out, flag}, home.path());
-        EXPECT_EQ(run.code, 1);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("not available yet"))) << run.err.toStdString();
-        EXPECT_TRUE(filesIn(out).isEmpty());
-    }
 }
 
-// The spreadsheets of an analysis, read back by the Python reader: the parts
+// The spreadsheets and layered pictures of an analysis, read back by the
+// Python readers and ImageMagick. Spreadsheets: the parts
 // sheet lists every unique colour with its pixels and its three matches (the
 // source) or every used table colour (the result) and their total; the grid
 // numbers each stud by its row of the parts sheet.
-TEST(AnalyseCli, SpreadsheetsReadBack)
+TEST(AnalyseCli, ExportsReadBack)
 {
     ScopedHome home;
     const QString out = home.file(QStringLiteral("out"));
@@ -265,7 +269,7 @@ TEST(AnalyseCli, SpreadsheetsReadBack)
     const CliRun run = RunCli({QStringLiteral("analyse"), TestData(QStringLiteral("pictures/coffee.png")),
                                QStringLiteral("--studs"), QStringLiteral("30"), QStringLiteral("--space"),
                                QStringLiteral("lab"), QStringLiteral("--source-xls"), QStringLiteral("--result-xls"),
-                               QStringLiteral("--json"), json, QStringLiteral("--out"), out},
+                               QStringLiteral("--source-psd"), QStringLiteral("--result-psd"), QStringLiteral("--json"), json, QStringLiteral("--out"), out},
                               home.path());
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonObject report = readJson(json);
@@ -330,4 +334,35 @@ TEST(AnalyseCli, SpreadsheetsReadBack)
         known = known || c.toObject().value(QStringLiteral("name")).toString() == firstName;
     EXPECT_TRUE(known) << firstName.toStdString();
     EXPECT_TRUE(value(resultParts, QStringLiteral("E1")).toString().isEmpty());
+
+    // The source PSD: the merged picture, then one layer per unique colour,
+    // named "<pixels>x <r>-<g>-<b>"; the probed pixel lies in its colour's layer only.
+    const QString psd = out + QStringLiteral("/Tegulor_Source_Analyzed.psd");
+    const QStringList frames = runTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%[label]|\n"), psd})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(frames.size(), k + 1) << frames.join(QLatin1Char('|')).toStdString();
+    const QImage analysed(out + QStringLiteral("/Tegulor_Source_Analyzed.png"));
+    const QRgb probe = analysed.pixel(3, 2);
+    const QJsonObject layers = QJsonDocument::fromJson(runTool(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(TEGULOR_TEST_SOURCE_DIR "/output/read_psd.py"), psd, QStringLiteral("3,2")}).toUtf8()).object();
+    EXPECT_EQ(layers.value(QStringLiteral("size")).toArray(), (QJsonArray{width, height}));
+    EXPECT_EQ(layers.value(QStringLiteral("merged")).toArray()[0].toArray(),
+              (QJsonArray{qRed(probe), qGreen(probe), qBlue(probe)}));
+    const QJsonArray list = layers.value(QStringLiteral("layers")).toArray();
+    ASSERT_EQ(list.size(), k);
+    int holding = 0;
+    for (int j = 0; j < k; ++j) {
+        const QJsonObject layer = list[j].toObject();
+        const QJsonObject colour = unique[j].toObject();
+        const QJsonArray rgb = colour.value(QStringLiteral("rgb")).toArray();
+        EXPECT_EQ(layer.value(QStringLiteral("name")).toString(), QStringLiteral("%1x %2-%3-%4")
+                      .arg(colour.value(QStringLiteral("pixels")).toInteger()).arg(rgb[0].toInt()).arg(rgb[1].toInt()).arg(rgb[2].toInt()));
+        const QJsonArray pixel = layer.value(QStringLiteral("pixels")).toArray()[0].toArray();
+        if (!pixel.isEmpty() && pixel[3].toInt() == 255) {
+            ++holding;
+            EXPECT_EQ(pixel, (QJsonArray{qRed(probe), qGreen(probe), qBlue(probe), 255}));
+        }
+    }
+    EXPECT_EQ(holding, 1);
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/Tegulor_LegoMosaic_Analyzed.psd")));
 }

@@ -3,6 +3,7 @@
 // count of different colours, too many colours, a mosaic built from the
 // result, closing and the stress run's quiet mode.
 #include "uitestsupport.h"
+#include "support/realreaders.h"
 
 #include "ui/analysisform.h"
 
@@ -10,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -96,10 +100,8 @@ TEST_F(AnalysisFixture, ControlsAndDefaults)
     EXPECT_FALSE(get<QWidget>("SpacePanel")->isVisible());
     EXPECT_FALSE(get<QWidget>("DithPanel")->isVisible());
     EXPECT_FALSE(get<QPushButton>("MosaicBtn")->isEnabled());
-    for (const char *name : {"CBSourcePSD", "CBSourceXLS", "CBMosaicPSD", "CBMosaicXLS"}) {
-        EXPECT_FALSE(get<QCheckBox>(name)->isEnabled()) << name;
-        EXPECT_TRUE(get<QCheckBox>(name)->toolTip().contains(QStringLiteral("not available yet"), Qt::CaseInsensitive));
-    }
+    for (const char *name : {"CBSourcePSD", "CBSourceXLS", "CBMosaicPSD", "CBMosaicXLS"})
+        EXPECT_TRUE(get<QCheckBox>(name)->isEnabled()) << name;
     // A 4 : 3 picture: the views keep the width and shrink the height.
     EXPECT_EQ(get<QLabel>("SrcImg")->size(), QSize(250, 188));
     EXPECT_EQ(grid()->horizontalHeaderItem(0)->text(), QStringLiteral("ID"));
@@ -207,4 +209,33 @@ TEST_F(AnalysisFixture, TooManyColoursLeaveTheGridEmpty)
     f.state().UnattendedRun = false;
     analyse();
     EXPECT_LE(form->analysis().uniqueCount(), 24);
+}
+
+// The ticked exports land in the results folder after an analysis, and the
+// readers open them: the spreadsheet by the Python reader, the PSD by identify.
+TEST_F(AnalysisFixture, TickedExportsAreWritten)
+{
+    open(false);
+    const QDir results(f.state().folders.ResultFolder);
+    for (const char *name : {"CBSourceXLS", "CBMosaicPSD"})
+        get<QCheckBox>(name)->setChecked(true);
+    for (const char *name : {"CBSourcePSD", "CBMosaicXLS"})
+        get<QCheckBox>(name)->setChecked(false);
+    analyse();
+    const int u = form->analysis().uniqueCount();
+    ASSERT_GE(u, 2);
+    QString error;
+    const QJsonObject book = ReadWorkbook(results.filePath(QStringLiteral("Tegulor_Source_Analyzed.xls")), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(book.value(QStringLiteral("sheets")).toArray()[0].toObject().value(QStringLiteral("rows")).toInt(),
+              2 * u + 10);
+    QProcess identify;
+    identify.start(QStringLiteral("identify"), {results.filePath(QStringLiteral("Tegulor_LegoMosaic_Analyzed.psd"))});
+    ASSERT_TRUE(identify.waitForFinished(60000));
+    EXPECT_EQ(identify.exitCode(), 0);
+    // The merged picture and one frame per colour of the result.
+    EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()).count(QLatin1Char('\n')),
+              ResultColourCount(form->analysis()) + 1);
+    EXPECT_FALSE(results.exists(QStringLiteral("Tegulor_Source_Analyzed.psd")));
+    EXPECT_FALSE(results.exists(QStringLiteral("Tegulor_LegoMosaic_Analyzed.xls")));
 }
