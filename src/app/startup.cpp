@@ -42,11 +42,10 @@ void StartUp(AppState &state, Dialogs &dialogs)
     // Replaces any file of that name.
     WriteEmergencyTable(state.folders.emergencyTableFile());
 
-    // Without a settings file DataFile stays empty; which
-    // table to load then is ours to choose. The original installer shipped a
-    // settings file naming the standard LEGO table, so a first start loads
-    // that table, and the emergency table only when it is missing (then the
-    // emergency warning of the first activation tells the user).
+    // Without a settings file DataFile stays empty. A first start loads the
+    // standard LEGO table, as a fresh installation's settings would name it,
+    // and the emergency table only when it is missing (then the emergency
+    // warning of the first activation tells the user).
     if (ReadSettings(state) == SettingsReadResult::Missing) {
         const QString standard = state.folders.ColourTablesFolder + QLatin1Char('/')
                                + QLatin1String(StandardTableFileName);

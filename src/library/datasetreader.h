@@ -63,8 +63,8 @@ namespace tegulor {
 
 // What other features hook into a load (all optional).
 struct TableLoadHooks {
-    // Project files: called at step 9 with the root's `settings` and `data`
-    // children (either may be a null node) while the document is alive. The
+    // Project files: called once the colours and shapes are read, with the
+    // root's `settings` and `data` children (either may be a null node) while the document is alive. The
     // projects feature reads its values there; return false when the blocks
     // are damaged (338 is then shown after the load). Not called when unset
     // or when the file has neither block.

@@ -107,7 +107,7 @@ private:
     bool m_throw;
 };
 
-// The hue in [0, 1) exactly as described, in real numbers.
+// The hue in [0, 1) from its plain formula, in real numbers.
 double literalHue(int R, int G, int B)
 {
     const double r = R / 255.0, g = G / 255.0, b = B / 255.0;

@@ -49,7 +49,7 @@ int grey(const QImage &image, int x, int y)
     return qRed(image.pixel(x, y));
 }
 
-// Error diffusion written out as described: a copy worked in place, rows 1
+// Error diffusion written out literally: a copy worked in place, rows 1
 // to H-2, columns 1 to W-2; q nearest; per channel red, green, blue the error
 // goes to the four neighbours, each term rounded, each sum clamped. The frame
 // of the result keeps the picture's own colours.
