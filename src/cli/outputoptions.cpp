@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/spreadsheetsettings.h"
+#include "cli/pdfoptions.h"
 #include "engine/mosaicresult.h"
 #include "output/spreadsheet/spreadsheetwriters.h"
 
@@ -40,6 +41,7 @@ void AddOutputOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("xlsx-text"),
                       QStringLiteral("Text of the .xlsx grid cells: sequence (default), code or name."),
                       QStringLiteral("KIND")});
+    AddPdfOptions(parser);
 }
 
 QString CheckOutputOptions(const QCommandLineParser &parser)
@@ -56,7 +58,7 @@ QString CheckOutputOptions(const QCommandLineParser &parser)
         if (kind != QLatin1String("sequence") && kind != QLatin1String("code") && kind != QLatin1String("name"))
             return QStringLiteral("--xlsx-text takes sequence, code or name, not '%1'").arg(kind);
     }
-    return {};
+    return CheckPdfOptions(parser);
 }
 
 QString WriteOutputs(const QCommandLineParser &parser, const AppState &state, MosaicResult &result,
@@ -83,7 +85,7 @@ QString WriteOutputs(const QCommandLineParser &parser, const AppState &state, Mo
         if (QString error = writeSpreadsheet(writer, state, o, result, warnings); !error.isEmpty())
             return error;
     }
-    return {};
+    return WritePdfOption(parser, state, result);
 }
 
 } // namespace tegulor::cli

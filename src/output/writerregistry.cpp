@@ -3,6 +3,7 @@
 #include "output/imagewriters.h"
 #include "output/mosaicreport.h"
 #include "output/psd/builderpsdwriter.h"
+#include "output/pdf/pdfblueprintwriter.h"
 
 #include <QMutex>
 #include <vector>
@@ -25,7 +26,7 @@ Row row()
 struct Registry {
     QMutex mutex;
     std::vector<Row> rows{row<PngWriter>(), row<JpegWriter>(), row<BmpWriter>(), row<ReportWriter>(),
-                          row<BuilderPsdWriter>()};
+                          row<PdfBlueprintWriter>(), row<BuilderPsdWriter>()};
 };
 
 Registry &registry()
