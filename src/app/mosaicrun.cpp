@@ -29,6 +29,7 @@
 #include "picture/preparepicture.h"
 #include "picture/studgridsizing.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace tegulor {
@@ -159,6 +160,8 @@ bool MosaicRun::prepareAndMatch()
 
 bool MosaicRun::matchPictures(QImage &picture)
 {
+    QElapsedTimer timer;
+    timer.start();
     const PhotoMatchOutcome outcome =
         MatchPhotoMosaic(picture, m_state.options, m_state.library, m_state.mosaic, m_state.photo,
                          m_state.folders.TempFolder, m_progress);
@@ -172,6 +175,7 @@ bool MosaicRun::matchPictures(QImage &picture)
     }
     m_photo.Matched = true;
     m_photo.MemoHits = outcome.memoHits;
+    m_photo.MatchMilliseconds = timer.elapsed();
     return active();
 }
 
@@ -181,12 +185,15 @@ void MosaicRun::drawPictures()
 {
     if (!m_state.library.AllPicturesPresent)
         return;
+    QElapsedTimer timer;
+    timer.start();
     PictureLayoutResult drawn = DrawPictureLayout(m_state.mosaic.BrickPlacement, m_state.library,
                                                   m_state.mosaic.StudPixels, m_progress);
     m_state.mosaic.RenderedMosaic = drawn.Output;
     m_photo.Drawn = true;
     m_photo.MissingPictures = drawn.Missing;
     m_photo.Bricks = std::move(drawn.Bricks);
+    m_photo.DrawMilliseconds = timer.elapsed();
     show(m_state.mosaic.RenderedMosaic);
 }
 

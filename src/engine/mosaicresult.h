@@ -57,6 +57,8 @@ struct PhotoMosaicReport {
     bool Drawn = false;           // the result image shows the pictures
     int MemoHits = 0;             // studs whose block layout had been met before
     int MissingPictures = 0;      // bricks left in their colour
+    qint64 MatchMilliseconds = 0; // time of the photo matching
+    qint64 DrawMilliseconds = 0;  // time of the drawing with the pictures
     std::vector<BrickPictureCell> Bricks;
 };
 

@@ -90,6 +90,8 @@ QJsonDocument BuildMosaicReport(const MosaicResult &result)
                                   {QStringLiteral("drawn"), result.Photo.Drawn},
                                   {QStringLiteral("memoHits"), result.Photo.MemoHits},
                                   {QStringLiteral("missing"), result.Photo.MissingPictures},
+                                  {QStringLiteral("matchMilliseconds"), static_cast<double>(result.Photo.MatchMilliseconds)},
+                                  {QStringLiteral("drawMilliseconds"), static_cast<double>(result.Photo.DrawMilliseconds)},
                                   {QStringLiteral("pictures"), pictures}});
     }
     return QJsonDocument(report);
