@@ -366,7 +366,8 @@ void MosaicRun::brickRun()
         TurnWallBricks(library, true);
 
     if (prepareAndMatch()) {
-        if (options.CBIterate || options.UsedLimit > 0) {
+        // A project being opened restores its placement: nothing to limit.
+        if (!m_state.sizing.SizeUpdateLock && (options.CBIterate || options.UsedLimit > 0)) {
             ColourLimitSteps steps;
             steps.layout = [this] { layOut(false); };
             steps.rematch = [this] { prepareAndMatch(); };
@@ -398,11 +399,15 @@ void MosaicRun::duploRun()
     const double verSize = options.VerSize;
     const bool autoSize = options.CBAutoSize;
 
-    HalveForDuplo(library);
-    const bool wasLocked = m_state.sizing.SizeUpdateLock;
-    m_state.sizing.SizeUpdateLock = true;
-    HalveDuploGrid(mosaic, options, m_state.source.Width, m_state.source.Height);
-    m_state.sizing.SizeUpdateLock = wasLocked;
+    // A project being opened restores a placement kept in studs of the
+    // drawing: the table and the grid stay as they are.
+    const bool restoring = m_state.sizing.SizeUpdateLock;
+    if (!restoring) {
+        HalveForDuplo(library);
+        m_state.sizing.SizeUpdateLock = true;
+        HalveDuploGrid(mosaic, options, m_state.source.Width, m_state.source.Height);
+        m_state.sizing.SizeUpdateLock = false;
+    }
 
     bool expanded = false;
     if (prepareAndMatch()) {

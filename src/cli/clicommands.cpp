@@ -17,6 +17,8 @@ int RunAnalyse(const QStringList &arguments); // cmd_analyse.cpp
 int RunConvertColour(const QStringList &arguments); // cmd_convert_colour.cpp
 int RunMatch(const QStringList &arguments); // cmd_match.cpp
 int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
+int RunProjectSave(const QStringList &arguments); // cmd_project.cpp
+int RunProjectOpen(const QStringList &arguments); // cmd_project.cpp
 int RunPicturesAnalyse(const QStringList &arguments); // cmd_pictures.cpp
 int RunPicturesTable(const QStringList &arguments); // cmd_pictures.cpp
 int RunBuilder(const QStringList &arguments); // cmd_builder.cpp
@@ -51,6 +53,8 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("builder"), QStringLiteral("Mosaic builder: colour layers, brick replacement, layered PSD"), RunBuilder},
         {QStringLiteral("pictures analyse"), QStringLiteral("Analyse a folder of pictures as the photo mosaic sees them"), RunPicturesAnalyse},
         {QStringLiteral("pictures table"), QStringLiteral("Make a picture table for photo mosaics from a folder of pictures"), RunPicturesTable},
+        {QStringLiteral("project save"), QStringLiteral("Make a mosaic of a picture and keep it as a project file"), RunProjectSave},
+        {QStringLiteral("project open"), QStringLiteral("Rebuild a project's mosaic brick for brick and write its outputs"), RunProjectOpen},
         {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/spreadsheetsettings.h"
+#include "cli/printoptions.h"
 #include "cli/pdfoptions.h"
 #include "engine/mosaicresult.h"
 #include "output/spreadsheet/spreadsheetwriters.h"
@@ -42,6 +43,7 @@ void AddOutputOptions(QCommandLineParser &parser)
                       QStringLiteral("Text of the .xlsx grid cells: sequence (default), code or name."),
                       QStringLiteral("KIND")});
     AddPdfOptions(parser);
+    AddPrintOptions(parser);
 }
 
 QString CheckOutputOptions(const QCommandLineParser &parser)
@@ -58,7 +60,9 @@ QString CheckOutputOptions(const QCommandLineParser &parser)
         if (kind != QLatin1String("sequence") && kind != QLatin1String("code") && kind != QLatin1String("name"))
             return QStringLiteral("--xlsx-text takes sequence, code or name, not '%1'").arg(kind);
     }
-    return CheckPdfOptions(parser);
+    if (QString error = CheckPdfOptions(parser); !error.isEmpty())
+        return error;
+    return CheckPrintOptions(parser);
 }
 
 QString WriteOutputs(const QCommandLineParser &parser, const AppState &state, MosaicResult &result,
@@ -85,7 +89,9 @@ QString WriteOutputs(const QCommandLineParser &parser, const AppState &state, Mo
         if (QString error = writeSpreadsheet(writer, state, o, result, warnings); !error.isEmpty())
             return error;
     }
-    return WritePdfOption(parser, state, result);
+    if (QString error = WritePdfOption(parser, state, result); !error.isEmpty())
+        return error;
+    return WritePrintOption(parser, result);
 }
 
 } // namespace tegulor::cli

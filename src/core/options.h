@@ -93,6 +93,12 @@ struct Options {
     bool RBMosaic = false;             // photo-mosaic " Apply"
     bool RBUsePict = false;            // " Use pictures for  layout"
 
+    // --- Bead brands offered (the bead panel's check boxes) ---
+    bool CBBead1 = false;
+    bool CBBead2 = false;
+    bool CBBead3 = false;
+    bool CBBead4 = false;
+
     // --- Cost ---
     int CurBox = 0;                    // currency item
     QString Currency = QStringLiteral("100"); // text of the price-unity edit

@@ -1,5 +1,7 @@
 #include "engine/layout/ministecklayout.h"
 
+#include "engine/layout/ministeckrestore.h"
+
 #include "core/options.h"
 #include "engine/render/flatdrawing.h"
 #include "engine/render/ministeckdrawing.h"
@@ -529,6 +531,9 @@ MinisteckSettings MinisteckSettingsFrom(const Options &options)
 
 bool LayMinisteck(LayoutContext &ctx)
 {
+    // A project being opened gets its own pieces back, not a new layout.
+    if (ctx.SizeUpdateLock)
+        return RestoreMinisteckPlacement(ctx);
     const std::vector<int> counts = StudColourCounts(ctx.state.StudPicture, ctx.library, ctx.progress);
     if (!ctx.progress.active())
         return false;
