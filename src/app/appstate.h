@@ -12,6 +12,7 @@
 #include "engine/render/shades.h"
 #include "library/bricklibrary.h"
 #include "modes/gridartsettings.h"
+#include "modes/pegboardmode.h"
 #include "modes/photomatching.h"
 #include "output/resultimage.h"
 #include "picture/sourcepicture.h"
@@ -32,6 +33,7 @@ struct AppState {
     SourcePicture source;   // the loaded picture and its working copies
     GridartSettings gridart; // the Gridart panel's controls
     StudGridSizing sizing;  // spin limits, size texts, SizeUpdateLock
+    PegboardSelection pegboard; // pegboard mode (CBPeg), the chosen board and its code
     PhotoMosaicState photo;  // the picture table's pictures and the photo matching's choices
 
     // The context of the stud grid sizing handlers and of LoadPicture.
@@ -44,6 +46,9 @@ struct AppState {
     QString DataFile;      // the current colour table file
     QString OldDataFile;   // the table used before it
     QString TypeLabel;     // the table's kind as the type label shows it ("Lego", "Plates", ...)
+    // The palette-replacement mark: the palette the table was replaced by
+    // from Label39; a colour sort then rebuilds from it. Empty: none.
+    QString PaletteMark;
     QString SourceFile;    // the current source picture
     QStringList StoredRecentPictures; // the ten Source_NN keys as read (empty entries kept)
     QStringList RecentPictures;       // those that exist, newest first

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/costlabel.h"
+#include "app/palettecommands.h"
 #include "app/tableloading.h"
 #include "core/dialogs.h"
 #include "core/rounding.h"
@@ -23,6 +24,7 @@
 #include "engine/render/studpictures.h"
 #include "engine/layout/walllayout.h"
 #include "library/librarykind.h"
+#include "modes/pegboardrun.h"
 #include "modes/photodrawing.h"
 #include "modes/photomatching.h"
 #include "output/resultimage.h"
@@ -100,6 +102,7 @@ private:
     LayoutResult layOut(bool draw);
     void finishMosaic();
     void duploRun();
+    void pegboardRun();
     void brickRun();
     void drawCharts();
     void newTableBranch();
@@ -121,6 +124,7 @@ private:
     StudPassPictures m_studPass;
     MinisteckRun m_ministeck; // a Ministeck layout's settings and sets and strips
     bool m_counted = false;
+    PegboardRunOutcome m_pegboard; // a pegboard run's board, code and name
     PhotoMosaicReport m_photo; // what the photo matching and the picture drawing did
 };
 
@@ -309,6 +313,12 @@ void MosaicRun::fillResult()
     r.Pictures.WallBuilder = m_studPass.WallBuilder;
     r.Drawing = RenderSettings::from(library, mosaic, m_state.options, m_state.shades);
     r.WrittenFiles = m_result.writtenFiles;
+    if (m_pegboard.status == PegboardRunStatus::Done) {
+        r.Kind = LibraryKind::Pegboard;
+        r.PegboardPicture = m_pegboard.Pegboard;
+        r.PegboardCode = m_pegboard.Code;
+        r.PegboardName = m_pegboard.Name;
+    }
     r.Photo = m_photo;
 }
 
@@ -446,6 +456,39 @@ void MosaicRun::duploRun()
     }
 }
 
+// Pegboard mode: the pegs of the chosen board take the place of the stud
+// grid. A refused run (no board, a bad board, no ticked colour) leaves the
+// last mosaic as it was.
+void MosaicRun::pegboardRun()
+{
+    PegboardRunContext ctx{m_state.source, m_state.options, m_state.library, m_state.mosaic, m_state.shades,
+                           m_state.pegboard, m_state.folders.TempFolder, m_progress};
+    m_pegboard = PegboardRun(ctx);
+    if (m_pegboard.status == PegboardRunStatus::Refused) {
+        m_result.outcome = MosaicRunOutcome::NotAvailable;
+        m_result.message = m_pegboard.message;
+        m_dialogs.warn(m_result.message);
+        return;
+    }
+    if (!active())
+        return;
+    if (m_pegboard.status != PegboardRunStatus::Done) {
+        m_result.outcome = MosaicRunOutcome::NoPicture;
+        m_result.message = QStringLiteral("The picture could not be prepared for the pegboard.");
+        return;
+    }
+    countParts();
+    show(m_state.mosaic.RenderedMosaic);
+    MarkUsedColours(m_state.mosaic, m_state.library);
+    if (m_state.options.CBAutoSave) {
+        const QString written = AutoSaveResult(m_state.mosaic.RenderedMosaic, m_state.options, m_state.results,
+                                               AutoSaveRun::Pegboard);
+        if (!written.isEmpty())
+            m_result.writtenFiles << written;
+    }
+    m_result.amountCostEnabled = true;
+}
+
 // "Add colours on the fly": a new table built from the picture instead of a
 // mosaic, and, when the user agrees, loaded as the current table.
 void MosaicRun::newTableBranch()
@@ -468,11 +511,10 @@ void MosaicRun::newTableBranch()
         return;
     ApplyColourMode(picture, m_state.options.ColourBox, m_state.options.DithMix, m_state.library,
                     m_state.folders.TempFolder, m_progress);
-    // Paint standards are not readable yet: only "only custom colours" can
-    // make a table without one.
+    // New colours are snapped to the paint standard chosen in PaletteBox.
     const AddColoursResult built =
         AddColoursOnTheFly({picture, m_state.library, m_state.options,
-                            m_state.folders.ColourTablesFolder, name->trimmed(), {}});
+                            m_state.folders.ColourTablesFolder, name->trimmed(), MatcherPalette(m_state)});
     if (!built.ok) {
         if (built.status == AddColoursStatus::NameRefused)
             m_result.message = QStringLiteral("A table name cannot contain folders: %1").arg(*name);
@@ -533,6 +575,8 @@ MosaicRunResult MosaicRun::run()
     if (m_state.mosaic.GridWidth < 1 || m_state.mosaic.GridHeight < 1 || !m_state.source.isLoaded()) {
         m_result.outcome = MosaicRunOutcome::NoPicture;
         m_result.message = QStringLiteral("There is no picture to make a mosaic of.");
+    } else if (m_state.pegboard.PegboardMode && library.IsBeads) {
+        pegboardRun();
     } else if (library.IsTwoPlus && library.IsDuplo) {
         duploRun();
     } else {

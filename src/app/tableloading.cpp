@@ -74,6 +74,7 @@ bool OpenTable(AppState &state, const QString &path, Dialogs &dialogs, const Tab
 {
     state.OldDataFile = state.DataFile;
     state.DataFile = path;
+    state.PaletteMark.clear();
     return LoadCurrentTable(state, dialogs, hooks);
 }
 

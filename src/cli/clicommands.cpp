@@ -17,6 +17,9 @@ int RunAnalyse(const QStringList &arguments); // cmd_analyse.cpp
 int RunConvertColour(const QStringList &arguments); // cmd_convert_colour.cpp
 int RunMatch(const QStringList &arguments); // cmd_match.cpp
 int RunMosaic(const QStringList &arguments); // cmd_mosaic.cpp
+int RunPaletteList(const QStringList &arguments); // cmd_palette.cpp
+int RunPaletteShow(const QStringList &arguments); // cmd_palette.cpp
+int RunPaletteSave(const QStringList &arguments); // cmd_palette.cpp
 int RunProjectSave(const QStringList &arguments); // cmd_project.cpp
 int RunProjectOpen(const QStringList &arguments); // cmd_project.cpp
 int RunPicturesAnalyse(const QStringList &arguments); // cmd_pictures.cpp
@@ -55,6 +58,9 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("pictures table"), QStringLiteral("Make a picture table for photo mosaics from a folder of pictures"), RunPicturesTable},
         {QStringLiteral("project save"), QStringLiteral("Make a mosaic of a picture and keep it as a project file"), RunProjectSave},
         {QStringLiteral("project open"), QStringLiteral("Rebuild a project's mosaic brick for brick and write its outputs"), RunProjectOpen},
+        {QStringLiteral("palette list"), QStringLiteral("List the paint palettes and bead ranges with their colour counts"), RunPaletteList},
+        {QStringLiteral("palette show"), QStringLiteral("Print the colour lines of a palette or a bead set"), RunPaletteShow},
+        {QStringLiteral("palette save"), QStringLiteral("Save a palette or a bead set as a LEGO, DUPLO, Ministeck or bead table"), RunPaletteSave},
         {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},

@@ -8,6 +8,7 @@
 #include "cli/headlesssession.h"
 #include "cli/mosaicoptions.h"
 #include "cli/outputoptions.h"
+#include "cli/paletteoptions.h"
 #include "core/textformat.h"
 #include "output/imagewriters.h"
 #include "output/writerregistry.h"
@@ -80,6 +81,7 @@ int runMosaic(const QStringList &arguments)
     AddAdjustmentOptions(parser);
     AddOutputOptions(parser);
     AddWantedListOptions(parser);
+    AddPaletteFlags(parser);
     parser.addOption({{QStringLiteral("o"), QStringLiteral("out")},
                       QStringLiteral("Folder that receives the result image (required)."),
                       QStringLiteral("DIR")});
@@ -125,6 +127,9 @@ int runMosaic(const QStringList &arguments)
     QString error;
     if (!ReadMosaicOptions(parser, settings, &error))
         return fail(error);
+    PaletteFlags paletteFlags;
+    if (!ReadPaletteFlags(parser, paletteFlags, &error))
+        return fail(error);
     AdjustmentSettings adjustments;
     if (!ReadAdjustmentOptions(parser, adjustments, &error))
         return fail(error);
@@ -154,6 +159,8 @@ int runMosaic(const QStringList &arguments)
                                    "(make one with 'tegulor-cli pictures table')"));
     ApplyMosaicOptions(settings, state.options);
     ApplyAdjustmentOptions(adjustments, state.options, state.source);
+    if (!ApplyPaletteFlags(paletteFlags, session, &error))
+        return fail(error);
     // The result image is written below by the chosen writer, not by the
     // window's automatic save.
     state.options.CBAutoSave = false;

@@ -82,6 +82,7 @@ struct Options {
     bool CBAsBead = false;
     bool CBShowOrig = false;           // " Show original in beads mosaic"
     bool CBShowLabel = false;          // " Show follow-me text"
+    int PegEdit = 0;                   // "Peg size correction", -10..10 pixels of bead pitch
 
     // --- Result images ---
     bool CBAutoSave = true;

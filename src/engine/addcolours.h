@@ -37,6 +37,7 @@
 //     if (dialogs.askYesNo(ConfirmNewTableText(texts, folders.ColourTablesFolder, name)))
 //         load r.tablePath as the current table
 #include "library/bricklibrary.h"
+#include "library/palettefile.h"
 
 #include <QImage>
 #include <QRgb>
@@ -50,16 +51,7 @@ namespace tegulor {
 struct InterfaceTexts;
 struct Options;
 
-// One colour of a paint standard's palette, in palette file order.
-struct StandardColour {
-    QString Code;
-    QString Name;
-    int Red = 0;
-    int Green = 0;
-    int Blue = 0;
-};
-
-using StandardPalette = std::vector<StandardColour>;
+// StandardColour and StandardPalette: library/palettefile.h (the ".dat" reader).
 
 struct AddColoursInput {
     // The picture after filter, crop, resampling and ApplyColourMode.

@@ -102,6 +102,15 @@ struct MosaicResult {
     RenderSettings Drawing;            // how the run drew its bricks (colours, shades, kind)
     QStringList Warnings;
     QStringList WrittenFiles;          // files the run wrote (result images)
+
+    // A pegboard run: the white-padded pegboard picture the placement was
+    // laid on (one cell per pixel), its code ("1", "5", "2") and its name
+    // (file name without folder and extension). Null and empty otherwise.
+    // Blueprints draw this copy, never the current selection.
+    QImage PegboardPicture;
+    QString PegboardCode;
+    QString PegboardName;
+    bool isPegboard() const { return !PegboardPicture.isNull(); }
 };
 
 } // namespace tegulor

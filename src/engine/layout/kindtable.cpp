@@ -2,6 +2,7 @@
 
 #include "engine/layout/brickfitter.h"
 #include "engine/layout/ministecklayout.h"
+#include "engine/layout/pegboardlayout.h"
 #include "engine/layout/studindex.h"
 
 #include <array>
@@ -29,8 +30,7 @@ const std::array<KindEntry, 6> kKinds = {{
     {LibraryKind::Duplo, &BrickLayout, PartsCounting::ByExtents, true, true, ""},
     {LibraryKind::Ministeck, &MinisteckLayoutStep, PartsCounting::MinisteckPieces, false, false, ""},
     {LibraryKind::Beads, &BrickLayout, PartsCounting::ByExtents, false, true, ""},
-    {LibraryKind::Pegboard, nullptr, PartsCounting::ByExtents, false, false,
-     "Pegboard layout is not available yet: the table was matched, but nothing was laid out."},
+    {LibraryKind::Pegboard, &MatchPegs, PartsCounting::ByExtents, false, true, ""},
     {LibraryKind::Unknown, nullptr, PartsCounting::ByExtents, false, false,
      "This colour table has no layout."},
 }};

@@ -41,6 +41,11 @@ struct LayoutContext {
     // seeded from the clock, nothing drawn, nothing handed back.
     MinisteckRun *Ministeck = nullptr;
 
+    // Pegboard mode: the (white padded) pegboard picture, of the grid's size.
+    // When set, the run is laid out as the Pegboard kind (MatchPegs) whatever
+    // the table's own kind.
+    const QImage *PegboardPicture = nullptr;
+
     LayoutHooks hooks;
 };
 
