@@ -18,9 +18,11 @@ QRgb limitTo254(QRgb c)
     return qRgb(std::min(qRed(c), 254), std::min(qGreen(c), 254), std::min(qBlue(c), 254));
 }
 
-int multiplyChannel(int a, int b)
+// The multiply blend of a brick pixel with the stud picture's pixel.
+QRgb multiplyPixel(QRgb p, QRgb m)
 {
-    return (a * b + 127) / 255;
+    const auto channel = [](int a, int b) { return (a * b + 127) / 255; };
+    return qRgb(channel(qRed(p), qRed(m)), channel(qGreen(p), qGreen(m)), channel(qBlue(p), qBlue(m)));
 }
 
 // The stud offset of an L's 2 x 2 tile from its corner: the tile starts at
@@ -88,9 +90,7 @@ QRgb tilePixel(const QImage &tile, int tx, int ty, const QImage *studs, int gx, 
         return 0;
     if (!studs || gx >= studs->width() || gy >= studs->height())
         return t | 0xFF000000u;
-    const QRgb s = reinterpret_cast<const QRgb *>(studs->constScanLine(gy))[gx];
-    return qRgb(multiplyChannel(qRed(t), qRed(s)), multiplyChannel(qGreen(t), qGreen(s)),
-                multiplyChannel(qBlue(t), qBlue(s)));
+    return multiplyPixel(t, reinterpret_cast<const QRgb *>(studs->constScanLine(gy))[gx]);
 }
 
 quint64 tileKey(const BuilderCell &cell)
@@ -254,31 +254,54 @@ const QImage &BuilderLayers::tileFor(const BuilderCell &cell) const
     return it->second;
 }
 
-QRgb BuilderLayers::brickPixel(const QImage &tile, int tx, int ty, int gx, int gy) const
-{
-    return tilePixel(tile, tx, ty, m_settings.Studs.isNull() ? nullptr : &m_settings.Studs, gx, gy);
-}
-
 void BuilderLayers::paintBrick(QPoint anchor, bool visible)
 {
     const BuilderCell &cell = m_grid.at(anchor.x(), anchor.y());
     const QImage &tile = tileFor(cell);
-    const QPoint origin = tileOrigin(cell);
     const int bsp = studPixels();
     const int brp = rowPixels();
-    for (const QPoint &stud : BrickStuds(m_grid, anchor)) {
-        const int tx0 = (stud.x() - anchor.x() - origin.x()) * bsp;
-        const int ty0 = (stud.y() - anchor.y() - origin.y()) * (cell.isL() ? bsp : brp);
-        for (int r = 0; r < brp; ++r) {
-            const int gy = stud.y() * brp + r;
-            const QRgb *ground = groundLine(gy);
-            QRgb *line = reinterpret_cast<QRgb *>(m_composite.scanLine(gy));
-            for (int c = 0; c < bsp; ++c) {
-                const int gx = stud.x() * bsp + c;
-                QRgb pixel = 0;
-                if (visible)
-                    pixel = brickPixel(tile, tx0 + c, ty0 + r, gx, gy);
-                line[gx] = qAlpha(pixel) ? pixel : ground[gx];
+    if (cell.isL()) {
+        const QPoint origin = tileOrigin(cell);
+        for (const QPoint &stud : BrickStuds(m_grid, anchor))
+            paintRect(stud.x() * bsp, stud.y() * brp, bsp, brp, tile, (stud.x() - anchor.x() - origin.x()) * bsp,
+                      (stud.y() - anchor.y() - origin.y()) * bsp, visible);
+        return;
+    }
+    const int columns = std::min(cell.ExtentX, m_grid.width() - anchor.x());
+    const int rows = std::min(cell.ExtentY, m_grid.height() - anchor.y());
+    paintRect(anchor.x() * bsp, anchor.y() * brp, columns * bsp, rows * brp, tile, 0, 0, visible);
+}
+
+// The pixels x0..x0+w-1, y0..y0+h-1 of the composite: the tile (from its
+// pixel tx0, ty0) where it is opaque, multiplied by the stud picture, and
+// the ground elsewhere or when hidden.
+void BuilderLayers::paintRect(int x0, int y0, int w, int h, const QImage &tile, int tx0, int ty0, bool visible)
+{
+    uchar *bits = m_composite.bits();
+    const qsizetype stride = m_composite.bytesPerLine();
+    const QImage &studs = m_settings.Studs;
+    const bool multiply = !studs.isNull();
+    for (int r = 0; r < h; ++r) {
+        const int gy = y0 + r;
+        QRgb *line = reinterpret_cast<QRgb *>(bits + gy * stride) + x0;
+        const QRgb *ground = groundLine(gy) + x0;
+        const int ty = ty0 + r;
+        if (!visible || ty < 0 || ty >= tile.height()) {
+            std::copy(ground, ground + w, line);
+            continue;
+        }
+        const QRgb *t = reinterpret_cast<const QRgb *>(tile.constScanLine(ty)) + tx0;
+        const int tw = std::min(w, tile.width() - tx0);
+        const QRgb *s = multiply && gy < studs.height() ? reinterpret_cast<const QRgb *>(studs.constScanLine(gy)) : nullptr;
+        const int sw = s ? studs.width() : 0;
+        for (int c = 0; c < w; ++c) {
+            const QRgb p = c < tw ? t[c] : 0;
+            if (qAlpha(p) == 0) {
+                line[c] = ground[c];
+            } else if (s && x0 + c < sw) {
+                line[c] = multiplyPixel(p, s[x0 + c]);
+            } else {
+                line[c] = p | 0xFF000000u;
             }
         }
     }
@@ -378,6 +401,8 @@ void BuilderLayers::layerRow(int layer, int y, int x0, int x1, QRgb *out, std::v
     const int r = y % brp;
     const int colour = m_layers[static_cast<size_t>(layer)].Colour;
     const BuilderCell *row = m_grid.row(sy);
+    const QImage &studs = m_settings.Studs;
+    const QRgb *s = !studs.isNull() && y < studs.height() ? reinterpret_cast<const QRgb *>(studs.constScanLine(y)) : nullptr;
     const int lastStud = std::min(m_grid.width() - 1, (x1 - 1) / bsp);
     for (int sx = std::max(0, x0 / bsp); sx <= lastStud; ++sx) {
         const BuilderCell &cell = row[sx];
@@ -389,8 +414,16 @@ void BuilderLayers::layerRow(int layer, int y, int x0, int x1, QRgb *out, std::v
         const int ty = (sy - cell.AnchorY - origin.y()) * (cell.isL() ? bsp : brp) + r;
         const int from = std::max(x0, sx * bsp);
         const int to = std::min(x1, (sx + 1) * bsp);
-        for (int px = from; px < to; ++px)
-            out[px - x0] = brickPixel(tile, tx0 + px - sx * bsp, ty, px, y);
+        const QRgb *t = ty >= 0 && ty < tile.height() ? reinterpret_cast<const QRgb *>(tile.constScanLine(ty)) : nullptr;
+        for (int px = from; px < to; ++px) {
+            const int tx = tx0 + px - sx * bsp;
+            const QRgb p = t && tx >= 0 && tx < tile.width() ? t[tx] : 0;
+            QRgb value = 0;
+            if (qAlpha(p) != 0) {
+                value = s && px < studs.width() ? multiplyPixel(p, s[px]) : (p | 0xFF000000u);
+            }
+            out[px - x0] = value;
+        }
         if (!spans.empty() && spans.back().first + spans.back().second == from - x0)
             spans.back().second += to - from;
         else

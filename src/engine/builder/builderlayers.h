@@ -103,8 +103,8 @@ public:
 private:
     const QImage &tileFor(const BuilderCell &cell) const;
     QPoint tileOrigin(const BuilderCell &cell) const; // stud offset of the tile from the anchor
-    QRgb brickPixel(const QImage &tile, int tx, int ty, int gx, int gy) const;
     void paintBrick(QPoint anchor, bool visible);
+    void paintRect(int x0, int y0, int w, int h, const QImage &tile, int tx0, int ty0, bool visible);
     void fillGround(int x0, int y0, int x1, int y1);
     const QRgb *groundLine(int y) const;
 
