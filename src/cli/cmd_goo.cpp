@@ -7,10 +7,10 @@
 #include "core/atomicfile.h"
 #include "modes/gooeditor.h"
 #include "modes/goopegboard.h"
+#include "modes/pegboardmode.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -121,22 +121,6 @@ std::optional<std::vector<GooStroke>> readStrokes(const QString &file, QString *
     return strokes;
 }
 
-// A pegboard given as a file, or by name in the pegboards folder.
-QString findPegboard(const QString &given, const QString &folder)
-{
-    if (QFileInfo(given).isFile())
-        return given;
-    if (given.contains(QLatin1Char('/')))
-        return QString();
-    const QDir dir(folder);
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        if (info.completeBaseName().compare(given, Qt::CaseInsensitive) == 0
-            || info.fileName().compare(given, Qt::CaseInsensitive) == 0)
-            return info.filePath();
-    }
-    return QString();
-}
-
 std::optional<QByteArray> encode(const QImage &image, const QString &file, QString *error)
 {
     QByteArray bytes;
@@ -212,7 +196,7 @@ int RunGooApply(const QStringList &arguments)
 
     std::optional<GooPegboard> board;
     if (p.isSet(pegboard)) {
-        const QString file = findPegboard(p.value(pegboard), session.state.folders.PegboardsFolder);
+        const QString file = FindPegboard(session.state.folders.PegboardsFolder, p.value(pegboard));
         if (file.isEmpty())
             return fail(QStringLiteral("pegboard not found: %1").arg(p.value(pegboard)));
         board = ReadGooPegboard(file, &error);

@@ -1,7 +1,7 @@
 #include "modes/goopegboard.h"
 
 #include "core/rounding.h"
-#include "picture/imageio.h"
+#include "modes/pegboardmode.h"
 #include "picture/resamplefilters.h"
 
 #include <QFileInfo>
@@ -146,19 +146,13 @@ QVector<QPoint> PegboardPegs(const QImage &picture)
 
 std::optional<GooPegboard> ReadGooPegboard(const QString &file, QString *error)
 {
-    PictureReadResult read = ReadPictureFile(file, PegboardPixelBudget);
-    if (!read.ok()) {
-        if (error)
-            *error = read.status == PictureReadStatus::TooLarge
-                         ? QStringLiteral("The pegboard \"%1\" is larger than %2 pixels.")
-                               .arg(QFileInfo(file).fileName()).arg(PegboardPixelBudget)
-                         : read.error;
+    std::optional<QImage> picture = ReadPegboardPicture(file, error);
+    if (!picture)
         return std::nullopt;
-    }
     GooPegboard board;
     board.File = file;
     board.PegboardCode = PegboardCodeOfFile(file);
-    board.Picture = read.image;
+    board.Picture = *picture;
     board.Pegs = PegboardPegs(board.Picture);
     return board;
 }

@@ -20,9 +20,6 @@
 
 namespace tegulor {
 
-// Pegboard pictures larger than this are refused (before their pixels are read).
-inline constexpr qint64 PegboardPixelBudget = 4'000'000;
-
 struct GooPegboard {
     QString File;
     QString PegboardCode; // file-name part after the last "_"
@@ -32,14 +29,15 @@ struct GooPegboard {
     QSize size() const { return Picture.size(); }
 };
 
-// "Heart_5.png" -> "5"; a name without "_" gives the whole base name.
-QString PegboardCodeOfFile(const QString &file);
-
 // The pegs of a pegboard picture: its opaque black pixels, column by column.
 QVector<QPoint> PegboardPegs(const QImage &picture);
 
-// Reads a pegboard picture. A missing, unreadable, empty or too large file
-// gives no value and a sentence naming the file in *error.
+// "Heart_5.png" -> "5"; a name without "_" gives the whole base name.
+QString PegboardCodeOfFile(const QString &file);
+
+// Reads a pegboard picture (ReadPegboardPicture) and its pegs. A missing,
+// unreadable, empty or too large file gives no value and a sentence naming
+// the file in *error.
 std::optional<GooPegboard> ReadGooPegboard(const QString &file, QString *error = nullptr);
 
 // Disc radius of the overlay's dark peg discs (32, 16, 8) and of the preview's
