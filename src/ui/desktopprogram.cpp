@@ -83,8 +83,14 @@ int DesktopProgram::run()
     const QCommandLineOption delay(QStringLiteral("screenshot-delay"),
                                    QStringLiteral("Milliseconds to wait before the screenshot (default 2500)."),
                                    QStringLiteral("ms"), QStringLiteral("2500"));
+    const QCommandLineOption screenshotWindow(
+        QStringLiteral("screenshot-window"),
+        QStringLiteral("The window of the screenshot: main (default), or builder, which makes the mosaic "
+                       "of the picture and opens the mosaic builder."),
+        QStringLiteral("window"), QStringLiteral("main"));
     parser.addOption(screenshot);
     parser.addOption(delay);
+    parser.addOption(screenshotWindow);
     parser.addPositionalArgument(QStringLiteral("picture"),
                                  QStringLiteral("A picture to open."),
                                  QStringLiteral("[picture]"));
@@ -102,7 +108,15 @@ int DesktopProgram::run()
         m_main->openStartPicture(m_startPicture);
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
-        QTimer::singleShot(parser.value(delay).toInt(), m_main, [this, file]() {
+        const bool builder = parser.value(screenshotWindow) == QLatin1String("builder");
+        QTimer::singleShot(parser.value(delay).toInt(), m_main, [this, file, builder]() {
+            if (builder) {
+                m_main->CreateMosaic();
+                m_main->ShowBuilder();
+                QWidget *window = m_main->secondaryWindow(QStringLiteral("TForm3"));
+                QCoreApplication::exit(window && window->isVisible() && window->grab().save(file) ? 0 : 1);
+                return;
+            }
             // The window draws itself: message boxes or tool windows on top
             // of it do not hide it.
             const bool saved = m_main->grab().save(file);

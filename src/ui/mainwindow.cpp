@@ -16,6 +16,7 @@
 #include "library/libraryedits.h"
 #include "ui/aboutbox.h"
 #include "ui/analysisform.h"
+#include "ui/builderform.h"
 #include "library/tableeditcommands.h"
 #include "ui/colorform.h"
 #include "ui/colourlist.h"
@@ -131,7 +132,6 @@ const QSet<QString> &MainWindow::pendingHandlers()
         QStringLiteral("ShowBricklinkColorTable"),
         QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
         QStringLiteral("ShowStandardPalette"),
-        QStringLiteral("ShowBuilder"),
         QStringLiteral("ShowPictureLibrary"),
     };
     return pending;
@@ -400,6 +400,15 @@ void MainWindow::setSecondaryWindows(const QList<QWidget *> &windows)
     m_secondary.clear();
     for (QWidget *w : windows) {
         m_secondary << QPointer<QWidget>(w);
+        if (auto *builder = qobject_cast<BuilderForm *>(w))
+            connect(builder, &BuilderForm::mosaicEdited, this, [this](const MosaicResult &edited) {
+                // A replaced brick: the cost line, the result view and the
+                // last result follow.
+                m_mosaic->setLastMosaic(edited);
+                if (auto *est = findChild<QLabel *>(QStringLiteral("EstLbl")))
+                    est->setText(edited.CostLabel);
+                m_ui->Img_R->setImage(m_state.mosaic.RenderedMosaic.convertToFormat(QImage::Format_RGB32));
+            });
         if (auto *editor = qobject_cast<ColorForm *>(w)) {
             editor->setDialogs(&m_dialogs);
             connect(editor, &ColorForm::tableLoaded, this, [this] {
@@ -557,6 +566,8 @@ void MainWindow::prepareBuilderWindow()
     for (const QPointer<QWidget> &w : m_secondary) {
         if (!w || w->objectName() != QLatin1String("TForm3"))
             continue;
+        if (auto *builder = qobject_cast<BuilderForm *>(w.data()))
+            builder->prepareForRun();
         ApplyCaptions(m_state.texts, w);
         w->setWindowTitle(Format("Tegulor - %s [%s]",
                                  {m_state.texts.it(270), QFileInfo(m_state.source.File).fileName()}));
@@ -667,6 +678,10 @@ void MainWindow::ChangeUnity(const QString &text)
 
 void MainWindow::afterTableLoad()
 {
+    // The builder's layers belong to the old table.
+    if (auto *builder = qobject_cast<BuilderForm *>(secondaryWindow(QStringLiteral("TForm3"))))
+        builder->tableLoaded();
+    m_mosaic->disableBuilder();
     refreshOptionControls();
     applyLibraryKind();
     const QString status = m_state.texts.it(46) + QStringLiteral(": ") + QFileInfo(m_state.DataFile).completeBaseName();
@@ -1111,6 +1126,12 @@ void MainWindow::SaveFinalMosaic()
 void MainWindow::CreateMosaic()
 {
     m_mosaic->createOrCancel();
+}
+
+void MainWindow::ShowBuilder()
+{
+    if (auto *builder = qobject_cast<BuilderForm *>(secondaryWindow(QStringLiteral("TForm3"))))
+        builder->showBuilder(m_mosaic->lastResult().mosaic, m_dialogs);
 }
 
 void MainWindow::ShowCostForm()

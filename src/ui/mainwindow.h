@@ -165,6 +165,7 @@ public Q_SLOTS:
     void ChangeData();
     void SetScreenSize();
     void CreateMosaic();
+    void ShowBuilder();
     void ShowCostForm();
     void ShowWebUpdate();
     void AboutUs();

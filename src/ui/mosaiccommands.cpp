@@ -195,19 +195,13 @@ void MosaicCommands::followMe(const QPoint &viewPoint)
                        mosaic.GridWidth, mosaic.GridHeight);
     if (!stud)
         return;
-    // The brick covering the stud: its anchor lies up and left within the
-    // largest brick side.
-    const int reach = std::max(1, m_state.library.LargestSide);
-    std::optional<FollowMeCell> cell;
-    for (int ay = stud->y(); ay >= std::max(0, stud->y() - reach) && !cell; --ay) {
-        for (int ax = stud->x(); ax >= std::max(0, stud->x() - reach) && !cell; --ax) {
-            const PlacementCell &p = mosaic.BrickPlacement.at(ax, ay);
-            if (p.isAnchor() && ax + p.ExtentX > stud->x() && ay + p.ExtentY > stud->y())
-                cell = FollowMeCell{p.ColourIndex, p.ExtentX, p.ExtentY, ax, ay};
-        }
-    }
-    if (!cell)
+    // The brick covering the stud, as the builder grid holds it (L pieces too).
+    if (!m_state.builderGrid.contains(stud->x(), stud->y()))
         return;
+    const BuilderCell &b = m_state.builderGrid.at(stud->x(), stud->y());
+    if (!b.covered())
+        return;
+    const std::optional<FollowMeCell> cell = FollowMeCell{b.ColourIndex, b.ExtentX, b.ExtentY, b.AnchorX, b.AnchorY};
     const std::optional<QString> text = FollowMeText(m_state.library, m_state.texts, *cell);
     if (!text)
         return;

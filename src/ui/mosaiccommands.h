@@ -41,6 +41,14 @@ public:
     bool enabledByRun(const QString &button) const;
 
     const MosaicRunResult &lastResult() const { return m_last; }
+    // The builder changed the mosaic (a brick replaced) or a table load
+    // made its layers stale.
+    void setLastMosaic(const MosaicResult &mosaic)
+    {
+        m_last.mosaic = mosaic;
+        m_last.costLabel = mosaic.CostLabel;
+    }
+    void disableBuilder() { m_builder = false; }
 
 private:
     void runStarted();
