@@ -565,7 +565,8 @@ MosaicRunResult MosaicRun::run()
         SizeChange(sizing, SizeSender::HorSize);
     }
     ClearExclusions(m_state.mosaic, library);
-    m_state.mosaic.StudPixels = std::clamp(Round(options.MultSpin), 8, 60);
+    m_state.mosaic.StudPixels =
+        m_hooks.studPixels > 0 ? m_hooks.studPixels : std::clamp(Round(options.MultSpin), 8, 60);
     m_state.shades = ComputeShades(library, options.DepthSpin, options.ShadeEdit);
     m_studPictures = StudPictures::load();
     m_builderStuds = BuilderStudSize::forWindow(m_state.mosaic.StudPixels, m_state.mosaic.RowHeightFactor);

@@ -30,6 +30,9 @@ struct MosaicRunHooks {
     std::function<void()> rebuildBuilderGrid;
     // Back to idle (caption text 1, gauge hidden).
     std::function<void()> runFinished;
+    // Pixels per stud fixed by the caller (a video frame's width sets them,
+    // 4 and more); 0: from MultSpin, 8..60.
+    int studPixels = 0;
 };
 
 enum class MosaicRunOutcome {

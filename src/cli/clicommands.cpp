@@ -36,6 +36,8 @@ int RunTableToCsv(const QStringList &arguments); // cmd_table_csv.cpp
 int RunTableFromCsv(const QStringList &arguments); // cmd_table_csv.cpp
 int RunTableEdit(const QStringList &arguments); // cmd_table_edit.cpp
 int RunTableNew(const QStringList &arguments); // cmd_table_new.cpp
+int RunVideo(const QStringList &arguments); // cmd_video.cpp
+int RunVideoInfo(const QStringList &arguments); // cmd_video.cpp
 
 const std::vector<CliCommand> &AllCommands()
 {
@@ -72,6 +74,8 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("table from-csv"), QStringLiteral("Write a colour table again from its edited CSV"), RunTableFromCsv},
         {QStringLiteral("table edit"), QStringLiteral("Switch colours and shapes off, set costs and amounts, save"), RunTableEdit},
         {QStringLiteral("table new"), QStringLiteral("Write a new colour table from a grid of colours and brick sizes"), RunTableNew},
+        {QStringLiteral("video"), QStringLiteral("Make a video mosaic of an AVI file; --list-codecs lists the encoders"), RunVideo},
+        {QStringLiteral("video info"), QStringLiteral("Frame size, frame count and frame rate of a video"), RunVideoInfo},
     };
     return commands;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 namespace tegulor {
 
@@ -18,6 +19,7 @@ void ErrorLog::setFile(const QString &path)
 
 void ErrorLog::append(const QString &line)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_lines << line;
     if (m_file.isEmpty())
         return;
@@ -38,7 +40,8 @@ void ErrorLog::reset()
 void WriteLog(const QString &text)
 {
     ErrorLog::instance().append(text);
-    if (QCoreApplication::instance())
+    // Only the window's thread pumps its events; a worker just logs.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         QCoreApplication::processEvents();
 }
 

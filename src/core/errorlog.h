@@ -5,6 +5,7 @@
 // ignored (the lines then live only in memory).
 #include <QString>
 #include <QStringList>
+#include <mutex>
 
 namespace tegulor {
 
@@ -64,6 +65,7 @@ public:
 
     void setFile(const QString &path);
     QString file() const { return m_file; }
+    // Safe to call from any thread.
     void append(const QString &line);
     const QStringList &lines() const { return m_lines; }
     // Starts a new list (a new run of the program); the file is left alone
@@ -73,6 +75,7 @@ public:
 private:
     QString m_file;
     QStringList m_lines;
+    std::mutex m_mutex; // video frames are made on worker threads and may log
 };
 
 // Appends text to the log and rewrites the log file.
