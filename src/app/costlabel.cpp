@@ -3,6 +3,7 @@
 #include "core/interfacetexts.h"
 #include "core/options.h"
 #include "core/textformat.h"
+#include "engine/mosaicresult.h"
 
 namespace tegulor {
 
@@ -15,6 +16,14 @@ QString EstimatedCostText(const InterfaceTexts &texts, float totalCost, int unit
 QString EstimatedMinisteckCostText(const InterfaceTexts &texts, double cost, const QString &currencyCode)
 {
     return Format("%s: %3.2f %s", {texts.it(129), cost, currencyCode});
+}
+
+QString CostLabelFor(const MosaicResult &result, const InterfaceTexts &texts)
+{
+    if (result.Kind == LibraryKind::Ministeck)
+        return EstimatedMinisteckCostText(texts, result.Ministeck.MinisteckCost, result.CurrencyCode);
+    return EstimatedCostText(texts, static_cast<float>(static_cast<double>(result.Parts.totalCostUnits())),
+                             result.Unity, result.CurrencyCode);
 }
 
 QString CurrencyCodeOf(const QString &entry)

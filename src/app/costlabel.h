@@ -8,6 +8,7 @@
 namespace tegulor {
 
 struct InterfaceTexts;
+struct MosaicResult;
 struct Options;
 
 // Brick tables: Format("%s: %3.0f %s") of text 129, TotalCost / Unity and the
@@ -16,6 +17,12 @@ QString EstimatedCostText(const InterfaceTexts &texts, float totalCost, int unit
 
 // Ministeck tables: Format("%s: %3.2f %s") of text 129, the cost and the code.
 QString EstimatedMinisteckCostText(const InterfaceTexts &texts, double cost, const QString &currencyCode);
+
+// The cost line of a finished run in the given language: the result's own
+// cost and currency (a later change of the currency list or of the language
+// does not change what the mosaic cost), Ministeck sets and strips for
+// Ministeck tables.
+QString CostLabelFor(const MosaicResult &result, const InterfaceTexts &texts);
 
 // The code of a currency list entry: its first three characters.
 QString CurrencyCodeOf(const QString &entry);

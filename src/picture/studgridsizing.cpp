@@ -288,10 +288,19 @@ void SizeChange(SizingContext &ctx, SizeSender sender)
     s.Label7 = ctx.texts.it(warning ? 475 : 47);
 }
 
-void SizeEditExit(SizingContext &ctx)
+void SizeEditExit(SizingContext &ctx, SizeSender field)
 {
-    ctx.GridWidth = Round(ctx.options.HorSize);
-    ctx.GridHeight = Round(ctx.options.VerSize);
+    // A typed size is a size: leaving the field does what a step of its
+    // arrows does, so the automatic height, the limits and the size text
+    // follow the typed value as they follow the arrows.
+    SizeChange(ctx, field);
+}
+
+void UpdateSizeTexts(SizingContext &ctx)
+{
+    ctx.sizing.OutputMegabytes = OutputMegabytesFor(Round(ctx.options.MultSpin), ctx.GridWidth, ctx.GridHeight);
+    ctx.sizing.SizePanel = SizePanelText(ctx);
+    ctx.sizing.Label7 = ctx.texts.it(ctx.sizing.Label7Warning ? 475 : 47);
 }
 
 void SetAutomaticSize(SizingContext &ctx)
@@ -310,6 +319,8 @@ void SetAutomaticSize(SizingContext &ctx)
     // allows (the size panel warns), never a grid beyond the limit.
     ctx.GridHeight = std::min(rows, s.VerSizeLimits.Max);
     o.VerSize = spinValue(rows, s.VerSizeLimits);
+    // The status bar tells the grid that now stands.
+    UpdateSizeTexts(ctx);
 }
 
 void SetBoardSize(SizingContext &ctx)

@@ -181,12 +181,19 @@ enum class SizeSender { None, HorSize, VerSize, CBMetric, DithMix, UsedLimit, Us
 // VerSize allows.
 void SizeChange(SizingContext &ctx, SizeSender sender = SizeSender::None);
 
-// Leaving the edit field of HorSize or VerSize: GridWidth, GridHeight :=
-// the rounded sizes. Nothing else is recomputed.
-void SizeEditExit(SizingContext &ctx);
+// Leaving the edit field of HorSize or VerSize (`field`) after typing: the
+// same as a step of that field's arrows, SizeChange with it as sender, so a
+// typed width gets its automatic height and the size text.
+void SizeEditExit(SizingContext &ctx, SizeSender field);
+
+// OutputMegabytes, the SizePanel text and the Label7 caption for the grid
+// as it stands (GridWidth x GridHeight, MultSpin), in the loaded language:
+// after any change of the grid or of the language.
+void UpdateSizeTexts(SizingContext &ctx);
 
 // Automatic vertical size (after the first activation only): GridHeight
-// follows the picture's proportion and the row height; VerSize shows it.
+// follows the picture's proportion and the row height; VerSize shows it,
+// and the size texts follow.
 void SetAutomaticSize(SizingContext &ctx);
 
 // Baseplates applied or not (nothing while locked): steps, minima and the

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QPainter>
 #include <QTimer>
 
 namespace tegulor::ui {
@@ -117,13 +118,33 @@ int DesktopProgram::run()
                 QCoreApplication::exit(window && window->isVisible() && window->grab().save(file) ? 0 : 1);
                 return;
             }
-            // The window draws itself: message boxes or tool windows on top
-            // of it do not hide it.
-            const bool saved = m_main->grab().save(file);
+            const bool saved = this->screenshot().save(file);
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
     return QApplication::exec();
+}
+
+QImage DesktopProgram::screenshot() const
+{
+    // Every window draws itself, so nothing depends on a window manager or a
+    // compositor: the main window, then the small windows shown over it
+    // (the start-up notice, message boxes, tool windows) at their places.
+    QRect area = m_main->geometry();
+    QList<QWidget *> over;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == m_main || !w->isVisible() || w->isMinimized())
+            continue;
+        over << w;
+        area = area.united(w->geometry());
+    }
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(QColor(64, 64, 64));
+    QPainter painter(&picture);
+    painter.drawPixmap(m_main->geometry().topLeft() - area.topLeft(), m_main->grab());
+    for (QWidget *w : over)
+        painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    return picture;
 }
 
 } // namespace tegulor::ui

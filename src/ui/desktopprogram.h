@@ -4,6 +4,7 @@
 // window TForm1 first, whose creation runs the start-up; then TForm2 ..
 // TForm6). main() only constructs it and runs it; tests construct it with
 // their own Dialogs.
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -45,6 +46,10 @@ public:
     // questions taking their safe answer), shows the windows and runs the
     // event loop.
     int run();
+
+    // The main window with the windows shown over it, each drawn by itself
+    // (what --screenshot saves).
+    QImage screenshot() const;
     // The picture named on the command line (empty when none); opening it
     // belongs to the picture loading.
     const QString &startPicture() const { return m_startPicture; }

@@ -46,6 +46,7 @@ void ImageView::clear()
 
 void ImageView::setZoom(double percent)
 {
+    m_fitting = false;
     percent = std::clamp(percent, minZoom, maxZoom);
     if (percent == m_zoom)
         return;
@@ -73,6 +74,7 @@ double ImageView::fitZoom() const
 void ImageView::zoomToFit()
 {
     setZoom(fitZoom());
+    m_fitting = true;
 }
 
 void ImageView::setBackground(const QBrush &brush)
@@ -168,8 +170,11 @@ void ImageView::updateScrollBars()
 {
     const QSizeF s = scaledSize();
     const QSize vp = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(s.width())) - vp.width()));
-    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(s.height())) - vp.height()));
+    // A fitted picture may come out a hair wider than the viewport through
+    // rounding of the zoom: that hair is no reason for a scroll bar.
+    constexpr double hair = 1e-3;
+    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(s.width() - hair)) - vp.width()));
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(s.height() - hair)) - vp.height()));
     horizontalScrollBar()->setPageStep(vp.width());
     verticalScrollBar()->setPageStep(vp.height());
 }
@@ -178,6 +183,10 @@ void ImageView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    // A fitted picture stays fitted while the view takes its size (a picture
+    // opened before the window was laid out, a resized window).
+    if (m_fitting && hasImage())
+        zoomToFit();
 }
 
 void ImageView::scrollContentsBy(int, int)

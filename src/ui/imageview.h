@@ -5,7 +5,8 @@
 // - zoom is in percent of the picture's pixel size (100 = one picture pixel
 //   per screen pixel); setZoom() clamps to [minZoom, maxZoom];
 // - fitZoom() is the largest zoom at which the whole picture fits the
-//   viewport; zoomToFit() applies it;
+//   viewport; zoomToFit() applies it and keeps the picture fitted when the
+//   view is resized, until the zoom is set otherwise;
 // - a picture smaller than the viewport is centred (imageOffset());
 // - dragging with the left button pans (scroll position at the press plus
 //   the press point minus the current point) unless selection mode is on;
@@ -86,6 +87,7 @@ private:
 
     QImage m_image;
     double m_zoom = 100.0;
+    bool m_fitting = false; // zoomToFit holds until another zoom is set
     QBrush m_background;
     bool m_selectionEnabled = false;
     double m_aspect = 0.0;

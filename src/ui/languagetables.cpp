@@ -262,6 +262,11 @@ const CaptionEntry kCaptions[] = {
     // label of the preferences (the colour table editor's).
     {414, "TForm1", "SaveGridart1", ""},
     {220, "TForm1", "UnityLbl", ""},
+    // Captions the designed tables left without a number, given entries of
+    // their own so that no English stays in another language.
+    {590, "TForm1", "ShadeLbl", ""},
+    {591, "TForm1", "DithLbl", ""},
+    {592, "TForm1", "CurrencyLbl", ""},
 };
 
 const HintEntry kHints[] = {

@@ -63,6 +63,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <ctime>
@@ -151,6 +152,15 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
                             static_cast<QWidget *>(m_ui->RBMinisteck), static_cast<QWidget *>(m_ui->RBBeads),
                             static_cast<QWidget *>(m_ui->BeadsBtn), static_cast<QWidget *>(m_ui->MiniCostBtn)})
         hidden->setVisible(false);
+    // The kind's own button (Ministeck sets, bead colours) takes a row of its
+    // own across both columns: the other buttons keep their places and no
+    // gap opens, whichever kind is loaded.
+    for (QWidget *kindButton : {static_cast<QWidget *>(m_ui->MiniCostBtn), static_cast<QWidget *>(m_ui->BeadsBtn)}) {
+        m_ui->LeftButtonsLayout->removeWidget(kindButton);
+        m_ui->LeftButtonsLayout->addWidget(kindButton, 1, 0, 1, 2);
+    }
+    for (QMenu *menu : findChildren<QMenu *>())
+        menu->setToolTipsVisible(true);
     m_progress.setGauge(m_ui->ProgGauge);
     m_ui->ColorsList->setLibrary(&m_state.library);
     m_ui->Label22->installEventFilter(this);
@@ -336,6 +346,10 @@ void MainWindow::updateCommandStates()
         if (item.submenu)
             enabled = true; // the submenu opens; its items carry the state
         a->setEnabled(enabled);
+        // An item that waits for a feature says so.
+        const bool waiting = !item.submenu
+                             && (!item.handler || pending.contains(QString::fromLatin1(item.handler)));
+        a->setToolTip(waiting ? m_state.texts.it(598) : QString());
     }
     // Panel commands: live only for built panels.
     for (const PanelRow &row : kToolPanels) {
@@ -343,10 +357,14 @@ void MainWindow::updateCommandStates()
         if (!sender)
             continue;
         const bool live = builtPanels().contains(row.number);
-        if (auto *a = qobject_cast<QAction *>(sender))
+        if (auto *a = qobject_cast<QAction *>(sender)) {
             a->setEnabled(live);
-        else if (auto *w = qobject_cast<QWidget *>(sender))
+            a->setToolTip(live ? QString() : m_state.texts.it(598));
+        } else if (auto *w = qobject_cast<QWidget *>(sender)) {
             w->setEnabled(live);
+            if (!live)
+                w->setToolTip(m_state.texts.it(598));
+        }
     }
     // The builder and overview buttons wait for a finished run as well.
     static const QSet<QString> afterRun{QStringLiteral("BuilderBtn"), QStringLiteral("AmountBtn"),
@@ -355,10 +373,16 @@ void MainWindow::updateCommandStates()
         if (QString::fromLatin1(row.handler) == QLatin1String("ChangeTab"))
             continue;
         const QString name = QString::fromLatin1(row.button);
-        if (auto *button = findChild<QAbstractButton *>(name))
-            button->setEnabled(!pending.contains(QString::fromLatin1(row.handler))
-                               && (!afterRun.contains(name)
-                                   || (m_state.MosaicReady && m_mosaic && m_mosaic->enabledByRun(name))));
+        auto *button = findChild<QAbstractButton *>(name);
+        if (!button)
+            continue;
+        const bool waiting = pending.contains(QString::fromLatin1(row.handler));
+        button->setEnabled(!waiting
+                           && (!afterRun.contains(name)
+                               || (m_state.MosaicReady && m_mosaic && m_mosaic->enabledByRun(name)))
+                           && (name != QLatin1String("PictureBtn") || m_state.sizing.PictureBtnEnabled));
+        if (waiting)
+            button->setToolTip(m_state.texts.it(598));
     }
     // "Create mosaic" also waits for a colour table.
     m_ui->MosaicBtn->setEnabled(!pending.contains(QStringLiteral("CreateMosaic"))
@@ -482,6 +506,7 @@ void MainWindow::FormActivate()
 
     // The size handler for HorSize and the library-type handler.
     runLibraryType();
+    m_mosaic->showFigures();
     updateCommandStates();
     m_activating = false;
     addTrace(QStringLiteral("Activated"));
@@ -551,6 +576,8 @@ void MainWindow::applyLanguage()
     FillListFromLanguage(findChild<QComboBox *>(QStringLiteral("ResizeBox")), ResizeBoxEntries(), texts);
     if (auto *palettes = findChild<QComboBox *>(QStringLiteral("PaletteBox")); palettes && palettes->count() > 0)
         palettes->setItemText(0, texts.it(551));
+    m_ui->CBMetric->setItemText(0, texts.it(593));
+    m_ui->CBMetric->setItemText(1, texts.it(594));
 }
 
 void MainWindow::translateWindows()
@@ -605,6 +632,26 @@ void MainWindow::changeLanguage(int k)
     applyLanguage();
     translateWindows();
     setHints();
+    showLanguageTexts();
+}
+
+void MainWindow::showLanguageTexts()
+{
+    // Texts put together from numbered texts at run time: the status bar,
+    // the size texts, the cost line and count of the mosaic on screen, the
+    // floating windows' titles and the tooltips of waiting commands.
+    if (m_state.library.ColourCount > 0)
+        showTableStatus();
+    showSizing();
+    m_mosaic->showFigures();
+    m_panels->retitle();
+    updateCommandStates();
+}
+
+void MainWindow::showTableStatus()
+{
+    setPanelText(m_ui->StatusPanel,
+                 m_state.texts.it(46) + QStringLiteral(": ") + QFileInfo(m_state.DataFile).completeBaseName());
 }
 
 // --- Colour list -------------------------------------------------------------
@@ -684,8 +731,7 @@ void MainWindow::afterTableLoad()
     m_mosaic->disableBuilder();
     refreshOptionControls();
     applyLibraryKind();
-    const QString status = m_state.texts.it(46) + QStringLiteral(": ") + QFileInfo(m_state.DataFile).completeBaseName();
-    setPanelText(m_ui->StatusPanel, status);
+    showTableStatus();
     refreshColourList();
     updateCommandStates();
 }
@@ -732,8 +778,9 @@ void MainWindow::applyLibraryKind()
     const LibraryKind kind = lib.kind();
     const bool beads = kind == LibraryKind::Beads;
     const bool ministeck = kind == LibraryKind::Ministeck;
-    const bool lego = kind == LibraryKind::Lego || kind == LibraryKind::Duplo;
-    m_ui->PictureBtn->setVisible(lego);
+    // " Pictures" keeps its place for every kind; the kind decides whether
+    // it is enabled (updateCommandStates).
+    m_ui->PictureBtn->setVisible(true);
     m_ui->BeadsBtn->setVisible(beads);
     m_ui->MiniCostBtn->setVisible(ministeck);
     switch (lib.kind()) {
@@ -758,6 +805,13 @@ void MainWindow::runLibraryType()
 
 void MainWindow::showSizing()
 {
+    if (m_state.Activated) {
+        // Every change of the grid ends here: the texts tell the grid that
+        // stands now (a typed size, the automatic height, a run), in the
+        // language now loaded.
+        SizingContext ctx = m_state.sizingContext();
+        UpdateSizeTexts(ctx);
+    }
     const StudGridSizing &s = m_state.sizing;
     auto setLimits = [](QSpinBox *spin, const SpinLimits &limits) {
         if (!spin)
@@ -920,7 +974,8 @@ void MainWindow::ZoomBarChange()
 
 void MainWindow::ZoomToFit()
 {
-    const int fit = static_cast<int>(std::nearbyint(m_ui->Img_R->fitZoom()));
+    // Down, never up: a zoom rounded up would not fit and bring a scroll bar.
+    const int fit = static_cast<int>(std::floor(m_ui->Img_R->fitZoom()));
     m_ui->Img_R->setZoom(fit);
     // The bar only shows the zoom; a fit beyond its range must not be clamped.
     const QSignalBlocker blocker(m_ui->ZoomBar);
@@ -1023,7 +1078,7 @@ void MainWindow::setSavedSpreadsheet(const QString &folder, const QString &fileN
 void MainWindow::ShowMosaicResult()
 {
     if (!m_savedMosaic.isEmpty())
-        m_pictures->showSavedMosaic();
+        m_pictures->showSavedMosaic(m_savedMosaic);
 }
 
 void MainWindow::ShowSpreadsheetResult()

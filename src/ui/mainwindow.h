@@ -115,6 +115,8 @@ public:
     // A result was saved: the Results menu can show it.
     void setSavedMosaic(const QString &file);
     void setSavedSpreadsheet(const QString &folder, const QString &fileName);
+    // The result image written last (what "Show saved mosaic" opens).
+    const QString &savedMosaic() const { return m_savedMosaic; }
 
     // Handlers whose feature is not built yet: their menu items and buttons
     // stay disabled. A feature that lands removes its handler from this set.
@@ -203,6 +205,10 @@ private:
     // The window's part of every table load: option controls, kind, status
     // panel, colour list and chart, button states.
     void afterTableLoad();
+    // The table's name in the status bar.
+    void showTableStatus();
+    // After a language switch: texts built at run time from numbered texts.
+    void showLanguageTexts();
     void placeMaximized();
     void writeSettings();
     void showStartupNotice();

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "core/dialogs.h"
+#include "app/costlabel.h"
 #include "app/costoverview.h"
 #include "engine/layout/kindtable.h"
 #include "engine/mosaicoperations.h"
@@ -111,14 +112,20 @@ void MosaicCommands::afterRun(const MosaicRunResult &result)
         m_window.runLibraryType();
         return;
     }
-    if (!result.costLabel.isEmpty())
-        if (auto *est = find<QLabel>("EstLbl"))
-            est->setText(result.costLabel);
+    if (result.outcome == MosaicRunOutcome::NotAvailable) {
+        // Nothing was laid out: the previous mosaic's cost, colour count and
+        // overviews no longer describe what is on screen.
+        m_state.mosaic.UsedColourCount = 0;
+        m_figures = MosaicResult{};
+        m_amountCost = false;
+        m_builder = false;
+    }
+    if (result.mosaic.valid)
+        m_figures = result.mosaic;
     // MarkUsedColours ticked exactly the used colours.
     if (auto *list = find<ColourList>("ColorsList"))
         list->refreshTicks();
-    if (auto *used = find<QLabel>("ColorUsedLbl"))
-        used->setText(UsedColourLabel(m_state.mosaic));
+    showFigures();
     if (auto *type = find<QLabel>("TypePanel"))
         type->setText(m_state.TypeLabel);
     m_window.drawLibraryChart();
@@ -138,10 +145,30 @@ void MosaicCommands::afterRun(const MosaicRunResult &result)
         m_window.updateCommandStates();
 }
 
+void MosaicCommands::showFigures()
+{
+    // From the last finished run, in the language now loaded (a cancelled
+    // run keeps the figures before it); without one the line reads zero in
+    // the chosen currency.
+    const MosaicResult &shown = m_last.mosaic.valid ? m_last.mosaic : m_figures;
+    if (auto *est = find<QLabel>("EstLbl"))
+        est->setText(shown.valid ? CostLabelFor(shown, m_state.texts)
+                                 : EstimatedCostText(m_state.texts, 0.0f, m_state.library.Unity,
+                                                     m_state.options.CurrencyCode));
+    if (auto *used = find<QLabel>("ColorUsedLbl"))
+        used->setText(UsedColourLabel(m_state.mosaic));
+}
+
+bool MosaicCommands::hasOverview() const
+{
+    const LibraryKind kind = m_state.library.kind();
+    return kind == LibraryKind::Ministeck || KindEntryFor(kind).hasCostOverview;
+}
+
 bool MosaicCommands::enabledByRun(const QString &button) const
 {
     if (button == QLatin1String("AmountBtn") || button == QLatin1String("CostBtn"))
-        return m_amountCost;
+        return m_amountCost && hasOverview();
     if (button == QLatin1String("BuilderBtn"))
         return m_builder;
     return true;

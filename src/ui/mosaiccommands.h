@@ -41,6 +41,13 @@ public:
     bool enabledByRun(const QString &button) const;
 
     const MosaicRunResult &lastResult() const { return m_last; }
+
+    // The cost line and the used-colour count drawn again from the last
+    // finished run in the current language (after a run and after a
+    // language switch); zero when no run stands.
+    void showFigures();
+    // The table's kind has an amount and cost window (Lego kinds, Ministeck).
+    bool hasOverview() const;
     // The builder changed the mosaic (a brick replaced) or a table load
     // made its layers stale.
     void setLastMosaic(const MosaicResult &mosaic)
@@ -63,6 +70,7 @@ private:
     AppState &m_state;
     Dialogs &m_dialogs;
     MosaicRunResult m_last;
+    MosaicResult m_figures; // the result whose figures are on screen
     bool m_amountCost = false;
     bool m_builder = false;
 };

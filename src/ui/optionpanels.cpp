@@ -64,10 +64,19 @@ QString OptionPanels::captionFor(int number) const
         if (QObject *sender = m_mainWindow->findChild<QObject *>(spec.sender)) {
             QString caption = CaptionOf(sender);
             caption.remove(QLatin1Char('&'));
-            return caption;
+            // Check-box captions carry a leading blank; a title does not.
+            return caption.trimmed();
         }
     }
-    return it->second.panel ? it->second.panel->windowTitle() : QString();
+    return it->second.panel ? it->second.panel->windowTitle().trimmed() : QString();
+}
+
+void OptionPanels::retitle()
+{
+    if (m_toolWindow && m_toolHeld >= 0)
+        m_toolWindow->setWindowTitle(captionFor(m_toolHeld));
+    if (m_prefsWindow && m_prefsHeld >= 0)
+        m_prefsWindow->setWindowTitle(captionFor(m_prefsHeld));
 }
 
 void OptionPanels::moveHome(int number)

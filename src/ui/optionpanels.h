@@ -65,8 +65,12 @@ public:
     void closeToolWindow();
     void closePreferencesWindow();
 
-    // The caption the floating window takes for a panel.
+    // The caption the floating window takes for a panel (without the
+    // leading blank of check-box captions).
     QString captionFor(int number) const;
+    // The floating windows' titles again from their panels' captions (after
+    // a language switch).
+    void retitle();
 
 Q_SIGNALS:
     // A panel was moved into a floating window.

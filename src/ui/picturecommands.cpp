@@ -8,6 +8,7 @@
 #include "core/errorlog.h"
 #include "picture/imageio.h"
 #include "picture/loadpicture.h"
+#include "ui/desktopopener.h"
 #include "ui/guidialogs.h"
 #include "ui/imageview.h"
 #include "ui/mainwindow.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QUrl>
 
 namespace tegulor::ui {
 
@@ -87,10 +86,10 @@ void PictureCommands::connectControls()
             if (!m_typing.contains(spin))
                 sizeChange(sender);
         });
-        connect(spin, &QSpinBox::editingFinished, this, [this, spin]() {
-            m_typing.remove(spin);
-            SizingContext ctx = m_state.sizingContext();
-            SizeEditExit(ctx);
+        connect(spin, &QSpinBox::editingFinished, this, [this, spin, sender]() {
+            // Only a typed value is left to take here: a step already ran the handler.
+            if (m_typing.remove(spin))
+                sizeEditExit(sender);
         });
     }
 
@@ -161,8 +160,8 @@ bool PictureCommands::eventFilter(QObject *watched, QEvent *event)
             if (m_typing.contains(spin)) {
                 spin->interpretText();
                 m_typing.remove(spin);
-                SizingContext ctx = m_state.sizingContext();
-                SizeEditExit(ctx);
+                sizeEditExit(spin->objectName() == QLatin1String("VerSize") ? SizeSender::VerSize
+                                                                            : SizeSender::HorSize);
             }
             break;
         default:
@@ -178,6 +177,15 @@ void PictureCommands::sizeChange(SizeSender sender)
         return;
     SizingContext ctx = m_state.sizingContext();
     SizeChange(ctx, sender);
+    afterSizing();
+}
+
+void PictureCommands::sizeEditExit(SizeSender field)
+{
+    if (m_state.sizing.SizeUpdateLock)
+        return;
+    SizingContext ctx = m_state.sizingContext();
+    SizeEditExit(ctx, field);
     afterSizing();
 }
 
@@ -198,7 +206,7 @@ bool PictureCommands::loadPicture(const QString &file, bool tellFailure)
     SizingContext ctx = m_state.sizingContext();
     const LoadPictureResult result = LoadPicture(ctx, file);
     if (!result.ok()) {
-        const QString why = QStringLiteral("The picture could not be opened:\n%1\n%2").arg(file, result.error);
+        const QString why = m_state.texts.it(595) + QLatin1Char('\r') + file + QLatin1Char('\r') + result.error;
         // The error log holds codes only; the reason goes to the message.
         if (tellFailure)
             m_dialogs.warn(why);
@@ -309,11 +317,16 @@ void PictureCommands::saveFinalMosaic()
                                      QFileInfo(saved.SpreadsheetPath).fileName());
 }
 
-void PictureCommands::showSavedMosaic()
+void PictureCommands::showSavedMosaic(const QString &file)
 {
-    // The viewer reports a missing file itself.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(SavedMosaicPath(m_state.folders, m_state.results, m_state.options)));
+    // The file written last, in the format it was written in; a file that
+    // is gone or that no program takes is told, not only logged.
+    if (!QFileInfo::exists(file)) {
+        m_dialogs.warn(m_state.texts.it(597) + QLatin1Char('\r') + file);
+        return;
+    }
+    if (!OpenWithDesktop(file))
+        m_dialogs.warn(m_state.texts.it(596) + QLatin1Char('\r') + file);
 }
 
 } // namespace tegulor::ui

@@ -57,12 +57,16 @@ public:
 
     // The size handler for a control, then the window's sizing state.
     void sizeChange(SizeSender sender);
+    // A typed size taken when its field is left: the same handler as a step.
+    void sizeEditExit(SizeSender field);
 
     // The picture-colour chart of the current picture and grid.
     void drawPictureChart();
 
     void saveFinalMosaic();
-    void showSavedMosaic();
+    // Opens the result image written last (`file`) with the desktop's
+    // viewer; a missing file or no viewer is reported in a message.
+    void showSavedMosaic(const QString &file);
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;

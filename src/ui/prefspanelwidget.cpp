@@ -4,11 +4,13 @@
 #include "app/currencies.h"
 #include "app/costlabel.h"
 #include "app/spreadsheetsettings.h"
+#include "ui/bricklinkprefspage.h"
 #include "ui_prefspanel.h"
 
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tegulor::ui {
 
@@ -19,6 +21,7 @@ PrefsPanelWidget::PrefsPanelWidget(AppState &state, QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->CurBox->addItems(CurrencyEntries());
+    (new QVBoxLayout(m_ui->Sheet6))->addWidget(new BricklinkPrefsPage(m_state, m_ui->Sheet6));
 
     Options &o = m_state.options;
     m_bindings.bind(m_ui->CBAutoSave, o.CBAutoSave);

@@ -54,10 +54,22 @@ QPalette paletteOf(const Skin &skin, QStyle *style)
     p.setColor(QPalette::Highlight, skin.highlight);
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, skin.highlight);
-    const QColor disabled = skin.text.lightness() > 128 ? QColor(120, 120, 120) : QColor(128, 128, 128);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
-    p.setColor(QPalette::Disabled, QPalette::Text, disabled);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    // Bevels from the skin's own button colour, not from the default
+    // (light) palette: on a dark skin those would draw a white emboss under
+    // disabled text that makes it look as bright as enabled text.
+    p.setColor(QPalette::Light, skin.button.lighter(130));
+    p.setColor(QPalette::Midlight, skin.button.lighter(115));
+    p.setColor(QPalette::Mid, skin.button.darker(130));
+    p.setColor(QPalette::Dark, skin.button.darker(160));
+    p.setColor(QPalette::Shadow, skin.button.darker(300));
+    // Disabled text halfway between the text and the window colour: plainly
+    // weaker than enabled text on every skin, and no embossing.
+    const QColor disabled = QColor((skin.text.red() + skin.window.red()) / 2, (skin.text.green() + skin.window.green()) / 2,
+                                   (skin.text.blue() + skin.window.blue()) / 2);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Light, skin.window);
+    p.setColor(QPalette::Disabled, QPalette::Base, skin.window);
     return p;
 }
 

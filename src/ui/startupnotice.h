@@ -1,7 +1,7 @@
 #pragma once
 // The start-up notice: a small window titled "Confirmation", centred on the
-// screen, always on top, without border icons, 420 x 100 client pixels,
-// shown without waiting. Its check box sets Options::NoticeDismissed (stored
+// screen, always on top, without border icons, at least 420 x 100 client
+// pixels and as large as its texts need, shown without waiting. Its check box sets Options::NoticeDismissed (stored
 // at exit); its button closes the window.
 #include <QWidget>
 

@@ -216,22 +216,51 @@ TEST(SizeChange, UsedLimitAndPercentStayConsistent)
     EXPECT_DOUBLE_EQ(f.options.UsedLimitPerc, 2.5);
 }
 
-TEST(SizeEditExit, TakesTheTypedSizesOnly)
+TEST(SizeEditExit, ATypedSizeDoesWhatAStepDoes)
+{
+    // A 451 x 300 picture: 64 studs typed across give round(300 / 451 x 64)
+    // = 43 down, the size text follows, as a step of the arrows would.
+    SizingFixture f;
+    f.setPicture(451, 300);
+    f.options.HorSize = 48;
+    f.options.VerSize = 32;
+    f.options.MultSpin = 20;
+    f.options.CBMetric = 1;
+    auto ctx = f.ctx();
+    SizeChange(ctx, SizeSender::HorSize);
+    f.options.HorSize = 64; // typed, field not left: nothing happens yet
+    EXPECT_EQ(f.GridWidth, 48);
+    SizeEditExit(ctx, SizeSender::HorSize);
+    EXPECT_EQ(f.GridWidth, 64);
+    EXPECT_EQ(f.GridHeight, 43);
+    EXPECT_EQ(f.options.VerSize, 43);
+    EXPECT_EQ(f.sizing.SizePanel, SizePanelText(ctx));
+    EXPECT_TRUE(f.sizing.SizePanel.contains(QStringLiteral("51.2 x 34.4 cm")));
+
+    // The same grid as the one sizing function gives the CLI.
+    const StudGrid grid = SizeStudGrid(QSize(451, 300), GridTable::of(f.library),
+                                       SizingSettings::from(f.options, f.library));
+    EXPECT_EQ(QSize(grid.Width, grid.Height), QSize(f.GridWidth, f.GridHeight));
+
+    // A typed height stands: the automatic size only follows the width.
+    f.options.VerSize = 50;
+    SizeEditExit(ctx, SizeSender::VerSize);
+    EXPECT_EQ(f.GridHeight, 50);
+    EXPECT_EQ(f.options.VerSize, 50);
+}
+
+TEST(SetAutomaticSize, WritesTheSizeTextOfTheNewGrid)
 {
     SizingFixture f;
     f.setPicture(1000, 750);
     f.options.HorSize = 48;
-    f.options.VerSize = 36;
+    f.options.VerSize = 10;
+    f.options.MultSpin = 20;
+    f.options.CBMetric = 1;
     auto ctx = f.ctx();
     SizeChange(ctx);
-    const QString text = f.sizing.SizePanel;
-    f.options.HorSize = 60; // typed, field not left: nothing happens
-    EXPECT_EQ(f.GridWidth, 48);
-    SizeEditExit(ctx);
-    EXPECT_EQ(f.GridWidth, 60);
-    EXPECT_EQ(f.GridHeight, 36);
-    EXPECT_EQ(f.options.VerSize, 36);
-    EXPECT_EQ(f.sizing.SizePanel, text);
+    SetAutomaticSize(ctx);
+    EXPECT_EQ(f.sizing.SizePanel, QStringLiteral("Size: 38.4 x 28.8 cm (2.03 MB)"));
 }
 
 TEST(SetAutomaticSize, FollowsThePictureAndTheRowHeight)

@@ -64,7 +64,7 @@ TEST_F(UiChangeTab, SizeThenColourShareOneWindow)
     EXPECT_EQ(panel("DockSize")->parentWidget(), window);
     EXPECT_EQ(panel("DockSize")->pos(), QPoint(0, 0));
     EXPECT_EQ(window->size(), panels().designedSize(0));
-    EXPECT_EQ(window->windowTitle(), f.find<QPushButton>(QStringLiteral("ControlSizeBtn"))->text());
+    EXPECT_EQ(window->windowTitle(), f.find<QPushButton>(QStringLiteral("ControlSizeBtn"))->text().trimmed());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 
     f.find<QPushButton>(QStringLiteral("ControlColorBtn"))->click();

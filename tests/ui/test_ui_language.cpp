@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -38,6 +39,12 @@ void expectCaptionsMatch(ProgramFixture &f)
         if (QLatin1String(e.window) == QLatin1String("TForm1"))
             expected[QString::fromLatin1(e.control)] = texts.it(e.number) + QString::fromUtf8(e.suffix);
     }
+    // The cost line is drawn from the mosaic (zero in the chosen currency
+    // before a run), not left at its caption's fixed figure.
+    expected.remove(QStringLiteral("EstLbl"));
+    EXPECT_TRUE(f.find<QLabel>(QStringLiteral("EstLbl"))
+                    ->text()
+                    .startsWith(texts.it(129) + QStringLiteral(": ")));
     int checked = 0;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         QObject *control = f.find(it.key());

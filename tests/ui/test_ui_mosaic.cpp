@@ -139,8 +139,8 @@ TEST_F(MosaicFixture, SizeControlsRunTheSizeHandlers)
     EXPECT_EQ(sizePanel->text(), SizePanelText(ctx));
     EXPECT_TRUE(sizePanel->text().contains(QStringLiteral("39.2 x 29.6 cm")));
 
-    // Typing changes nothing until the field is left; leaving takes the
-    // width only.
+    // Typing changes nothing until the field is left; leaving does what a
+    // step does: the automatic height and the size text follow.
     const QString before = sizePanel->text();
     auto *field = hor->findChild<QLineEdit *>();
     field->selectAll();
@@ -148,8 +148,11 @@ TEST_F(MosaicFixture, SizeControlsRunTheSizeHandlers)
     EXPECT_EQ(mosaic.GridWidth, 49);
     QTest::keyClick(hor, Qt::Key_Return);
     EXPECT_EQ(mosaic.GridWidth, 60);
-    EXPECT_EQ(mosaic.GridHeight, 37);
-    EXPECT_EQ(sizePanel->text(), before);
+    EXPECT_EQ(mosaic.GridHeight, 45);
+    EXPECT_EQ(ver->value(), 45);
+    EXPECT_NE(sizePanel->text(), before);
+    ctx = f.state().sizingContext();
+    EXPECT_EQ(sizePanel->text(), SizePanelText(ctx));
 
     // Threshold of used: the absolute value and the percentage follow each other.
     QTest::keyClick(hor, Qt::Key_Down); // 59 x 44 after the automatic height
@@ -194,7 +197,7 @@ TEST_F(MosaicFixture, RunFromTheButtonShowsTheMosaicAndItsCost)
     ASSERT_TRUE(view->hasImage());
     EXPECT_EQ(view->image().size(), mosaic.RenderedMosaic.size());
     EXPECT_EQ(view->image().width(), 32 * mosaic.StudPixels);
-    EXPECT_EQ(view->zoom(), std::round(view->fitZoom()));
+    EXPECT_EQ(view->zoom(), std::floor(view->fitZoom()));
     EXPECT_EQ(mosaicButton()->text(), f.state().texts.it(1));
     EXPECT_FALSE(f.find<QProgressBar>(QStringLiteral("ProgGauge"))->isVisible());
     // The builder window was titled for this run.

@@ -121,7 +121,7 @@ TEST(UiShell, ZoomBarAndButtonsDriveTheResultView)
     EXPECT_EQ(view->zoom(), 100.0);
     EXPECT_EQ(bar->value(), 100);
     f.find<QPushButton>(QStringLiteral("FitBtn"))->click();
-    EXPECT_EQ(view->zoom(), std::nearbyint(view->fitZoom()));
+    EXPECT_EQ(view->zoom(), std::floor(view->fitZoom())); // rounded down: it still fits
     EXPECT_EQ(bar->value(), static_cast<int>(view->zoom()));
 }
 

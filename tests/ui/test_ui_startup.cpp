@@ -130,16 +130,17 @@ TEST(UiStartup, StartupNoticeUnlessDismissed)
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->isVisible());
         EXPECT_EQ(notice->windowTitle(), QStringLiteral("Confirmation"));
-        EXPECT_EQ(notice->size(), QSize(420, 100));
+        // At least the designed 420 x 100; larger when its texts need it.
+        EXPECT_GE(notice->width(), 420);
+        EXPECT_GE(notice->height(), 100);
         auto *check = notice->findChild<QCheckBox *>(QStringLiteral("NoticeCheck"));
         ASSERT_NE(check, nullptr);
         EXPECT_EQ(check->text(), QStringLiteral(" ") + f.state().texts.it(373));
-        EXPECT_EQ(check->geometry(), QRect(64, 62, 200, 25));
         check->setChecked(true);
         EXPECT_TRUE(f.state().options.NoticeDismissed);
         auto *button = notice->findChild<QPushButton *>(QStringLiteral("NoticeButton"));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->geometry(), QRect(308, 64, 100, 25));
+        EXPECT_GE(button->width(), 100);
         EXPECT_EQ(button->text(), f.state().texts.it(138));
     }
     {
