@@ -151,8 +151,7 @@ TEST_F(MosaicFixture, SizeControlsRunTheSizeHandlers)
     EXPECT_EQ(mosaic.GridHeight, 45);
     EXPECT_EQ(ver->value(), 45);
     EXPECT_NE(sizePanel->text(), before);
-    ctx = f.state().sizingContext();
-    EXPECT_EQ(sizePanel->text(), SizePanelText(ctx));
+    EXPECT_EQ(sizePanel->text(), SizePanelText(f.state().sizingContext()));
 
     // Threshold of used: the absolute value and the percentage follow each other.
     QTest::keyClick(hor, Qt::Key_Down); // 59 x 44 after the automatic height
