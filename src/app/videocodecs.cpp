@@ -100,4 +100,9 @@ QString CodecCaption(const VideoCodec &codec)
     return QStringLiteral("%1 (%2, %3)").arg(codec.longName, codec.name, codec.tag);
 }
 
+void QuietFfmpegLog()
+{
+    av_log_set_level(AV_LOG_QUIET);
+}
+
 } // namespace tegulor

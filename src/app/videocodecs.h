@@ -28,4 +28,8 @@ int CodecIndexFor(const std::vector<VideoCodec> &codecs, const QString &name);
 // The entry of a codec list box: "Microsoft Video-1 (msvideo1, CRAM)".
 QString CodecCaption(const VideoCodec &codec);
 
+// Silences FFmpeg's own console log: the callers report every failure in
+// one line of their own.
+void QuietFfmpegLog();
+
 } // namespace tegulor

@@ -80,6 +80,7 @@ bool writeJson(const QString &target, const QJsonObject &report, QString *error)
 
 int runVideo(const QStringList &arguments)
 {
+    QuietFfmpegLog();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Makes a video mosaic: every frame of a stretch of IN.avi becomes a brick mosaic, written as the "
@@ -220,6 +221,7 @@ int runVideo(const QStringList &arguments)
 
 int runVideoInfo(const QStringList &arguments)
 {
+    QuietFfmpegLog();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prints the frame size, frame count and frame rate of a video."));
     parser.addHelpOption();

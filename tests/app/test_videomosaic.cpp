@@ -172,7 +172,7 @@ TEST(VideoCodecs, ListHoldsTheUsableAviEncoders)
         EXPECT_NE(find(present), codecs.end()) << present;
     for (const char *absent : {"prores_ks", "gif", "a64multi"})
         EXPECT_EQ(find(absent), codecs.end()) << absent;
-    EXPECT_EQ(find("msvideo1")->tag, QStringLiteral("CRAM"));
+    EXPECT_EQ(find("msvideo1")->tag, QStringLiteral("MSVC"));
     EXPECT_EQ(find("ffv1")->tag, QStringLiteral("FFV1"));
     EXPECT_TRUE(std::is_sorted(codecs.begin(), codecs.end(),
                                [](const VideoCodec &a, const VideoCodec &b) { return a.name < b.name; }));

@@ -220,7 +220,7 @@ TEST(CliVideo, ListsTheEncodersWithTheirCodes)
     ScopedHome home;
     const CliRun run = RunCli({QStringLiteral("video"), QStringLiteral("--list-codecs")}, home.path());
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("^msvideo1 +CRAM +Microsoft Video-1$"),
+    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("^msvideo1 +MSVC +Microsoft Video-1$"),
                                                     QRegularExpression::MultilineOption)))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("^mjpeg +MJPG "), QRegularExpression::MultilineOption)));
