@@ -1,7 +1,7 @@
 #pragma once
 // What Qt's PDF writer leaves out, added afterwards as one incremental
 // update (new objects, a cross-reference section for them and a trailer
-// that points back at the original one; the original bytes stay as they
+// that points back at Qt's own; the bytes Qt wrote stay as they
 // are and every reader takes the newest version of an object):
 // - the whole document information dictionary (Title, Subject, Keywords,
 //   Author, Creator, CreationDate): Qt fills only Title and Creator;
