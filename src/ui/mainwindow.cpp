@@ -24,6 +24,11 @@
 #include "ui/dockcolorpanel.h"
 #include "ui/dockcostpanel.h"
 #include "ui/docknewpanel.h"
+#include "ui/dockprintpanel.h"
+#include "ui/goopanel.h"
+#include "ui/photomosaicgroup.h"
+#include "ui/printoptionsform.h"
+#include "ui/projectcommands.h"
 #include "ui/dockpreppanel.h"
 #include "ui/docktranspanel.h"
 #include "ui/docksizepanel.h"
@@ -102,7 +107,7 @@ constexpr PanelRow kToolPanels[] = {
 // Panels whose controls are built: their commands are live.
 const QSet<int> &builtPanels()
 {
-    static const QSet<int> built{0, 1, 4, 6, 8, 2, 9, OptionPanels::PreferencesPanel};
+    static const QSet<int> built{0, 1, 4, 6, 7, 8, 2, 9, OptionPanels::PreferencesPanel};
     return built;
 }
 
@@ -126,14 +131,10 @@ constexpr ButtonRow kButtons[] = {
 const QSet<QString> &MainWindow::pendingHandlers()
 {
     static const QSet<QString> pending{
-        QStringLiteral("PrintMosaic"),
-        QStringLiteral("PrintSpecial"),
         QStringLiteral("OpenVideoFile"),
-        QStringLiteral("OpenProject"),         QStringLiteral("SaveAsProject"),
         QStringLiteral("ShowBricklinkColorTable"),
         QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
         QStringLiteral("ShowStandardPalette"),
-        QStringLiteral("ShowPictureLibrary"),
     };
     return pending;
 }
@@ -170,6 +171,7 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_mosaic = new MosaicCommands(*this);
     connectCommands();
     m_pictures->connectControls();
+    GooPanel::attach(*this);
 
     // The bar's own values.
     auto *statusBindings = new OptionBindings(this);
@@ -216,6 +218,7 @@ void MainWindow::registerPanels()
             spec.create = [this](QWidget *home) {
                 auto *panel = new DockColorPanel(m_state, home);
                 m_bindings.push_back(&panel->bindings());
+                AddPhotoMosaicGroup(panel, m_state);
                 return static_cast<QWidget *>(panel);
             };
         } else if (row.number == 6) {
@@ -238,6 +241,18 @@ void MainWindow::registerPanels()
             spec.create = [this](QWidget *home) {
                 auto *panel = new DockCostPanel(m_state, home);
                 m_bindings.push_back(&panel->bindings());
+                return static_cast<QWidget *>(panel);
+            };
+        } else if (row.number == 7) {
+            spec.create = [this](QWidget *home) {
+                const auto lastMosaic = [this]() -> const MosaicResult * {
+                    if (!m_mosaic || !m_mosaic->lastResult().mosaic.valid)
+                        return nullptr;
+                    return &m_mosaic->lastResult().mosaic;
+                };
+                auto *panel = new DockPrintPanel(m_state, m_dialogs, lastMosaic, home);
+                m_bindings.push_back(&panel->bindings());
+                connect(panel, &DockPrintPanel::closeRequested, this, [this] { m_panels->closeToolWindow(); });
                 return static_cast<QWidget *>(panel);
             };
         } else if (row.number == 8) {
@@ -843,7 +858,8 @@ void MainWindow::showSizing()
     };
     if (QWidget *peg = findChild<QWidget *>(QStringLiteral("PegBox")))
         peg->setVisible(s.PegBoxVisible);
-    enable("CB3D", s.CB3DEnabled);
+    // A photo mosaic drawn with pictures has no studs to shade.
+    enable("CB3D", s.CB3DEnabled && !m_state.options.RBUsePict);
     enable("CBSideways", s.CBSidewaysEnabled);
     enable("CBAutoSize", s.CBAutoSizeEnabled);
     enable("CBAutoCrop", s.CBAutoCropEnabled);
@@ -1228,7 +1244,18 @@ void MainWindow::OpenAsCsv()
 // --- Commands of features that are not built yet -----------------------------------
 // Each stays disabled (pendingHandlers) until its feature arrives.
 
-void MainWindow::PrintMosaic() {}
+void MainWindow::PrintMosaic()
+{
+    const MosaicResult &result = m_mosaic->lastResult().mosaic;
+    if (!m_state.MosaicReady || !result.valid)
+        return;
+    auto *form = qobject_cast<PrintOptionsForm *>(secondaryWindow(QStringLiteral("TForm5")));
+    if (!form)
+        return;
+    form->FormInitiate(result.Pictures.Rendered);
+    form->show();
+    form->raise();
+}
 void MainWindow::SaveAsXLSX()
 {
     const MosaicResult &result = m_mosaic->lastResult().mosaic;
@@ -1245,15 +1272,29 @@ void MainWindow::SaveAsXLSX()
     if (!written.isEmpty())
         setSavedSpreadsheet(QFileInfo(written).path(), QFileInfo(written).fileName());
 }
-void MainWindow::PrintSpecial() {}
+void MainWindow::PrintSpecial()
+{
+    // Nothing to print before a mosaic stands.
+    if (!m_state.MosaicReady || !m_mosaic->lastResult().mosaic.valid)
+        return;
+    changeTab(7);
+    if (auto *panel = findChild<DockPrintPanel *>(QStringLiteral("DockPrint")))
+        panel->CalculateSpecialPages();
+}
 void MainWindow::GridartSavePainting()
 {
     if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")))
         panel->GridartSavePainting();
 }
 void MainWindow::OpenVideoFile() {}
-void MainWindow::OpenProject() {}
-void MainWindow::SaveAsProject() {}
+void MainWindow::OpenProject()
+{
+    ProjectCommands(*this).openProject();
+}
+void MainWindow::SaveAsProject()
+{
+    ProjectCommands(*this).saveAsProject();
+}
 void MainWindow::GridartSaveProject()
 {
     if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")))

@@ -169,6 +169,7 @@ public Q_SLOTS:
     void CreateMosaic();
     void ShowBuilder();
     void ShowCostForm();
+    void ShowPictureLibrary();
     void ShowWebUpdate();
     void AboutUs();
     void ShowHelp();
@@ -194,6 +195,7 @@ protected:
 private:
     friend class PictureCommands;
     friend class MosaicCommands;
+    friend class ProjectCommands;
 
     void FormCreate();
     void registerPanels();

@@ -53,13 +53,18 @@ void MosaicCommands::createOrCancel()
         m_window.progress().cancel();
         return;
     }
+    const MosaicRunResult result = CreateMosaic(m_state, m_dialogs, m_window.progress(), runHooks());
+    afterRun(result);
+}
+
+MosaicRunHooks MosaicCommands::runHooks()
+{
     MosaicRunHooks hooks;
     hooks.runStarted = [this] { runStarted(); };
     hooks.showPicture = [this](const QImage &picture) { showPicture(picture); };
     hooks.runFinished = [this] { runFinished(); };
     hooks.prepareBuilder = [this] { m_window.prepareBuilderWindow(); };
-    const MosaicRunResult result = CreateMosaic(m_state, m_dialogs, m_window.progress(), hooks);
-    afterRun(result);
+    return hooks;
 }
 
 void MosaicCommands::runStarted()

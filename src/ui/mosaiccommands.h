@@ -57,11 +57,16 @@ public:
     }
     void disableBuilder() { m_builder = false; }
 
+    // The window's part of a run (button text, cursor, pictures shown), for
+    // runs started elsewhere, such as opening a project.
+    MosaicRunHooks runHooks();
+    // What a finished run changes on the window.
+    void afterRun(const MosaicRunResult &result);
+
 private:
     void runStarted();
     void runFinished();
     void showPicture(const QImage &picture);
-    void afterRun(const MosaicRunResult &result);
     void followMe(const QPoint &viewPoint);
     template <typename T = QObject>
     T *find(const char *name) const;
