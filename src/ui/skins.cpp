@@ -62,13 +62,19 @@ QPalette paletteOf(const Skin &skin, QStyle *style)
     p.setColor(QPalette::Mid, skin.button.darker(130));
     p.setColor(QPalette::Dark, skin.button.darker(160));
     p.setColor(QPalette::Shadow, skin.button.darker(300));
-    // Disabled text halfway between the text and the window colour: plainly
-    // weaker than enabled text on every skin, and no embossing.
-    const QColor disabled = QColor((skin.text.red() + skin.window.red()) / 2, (skin.text.green() + skin.window.green()) / 2,
-                                   (skin.text.blue() + skin.window.blue()) / 2);
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
-    p.setColor(QPalette::Disabled, QPalette::Light, skin.window);
+    // Disabled text halfway between the text and the ground it stands on:
+    // labels and buttons on the window colour, entry text and menu items on
+    // the base colour. Plainly weaker than enabled text on every skin.
+    const auto halfway = [](const QColor &a, const QColor &b) {
+        return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+    };
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, halfway(skin.text, skin.window));
+    p.setColor(QPalette::Disabled, QPalette::Text, halfway(skin.text, skin.base));
+    // Fusion etches disabled menu text with the light colour one pixel down:
+    // on the menu's own ground (the base colour, slightly lighter) the etch
+    // vanishes instead of thickening the text.
+    p.setColor(QPalette::Disabled, QPalette::Light, skin.base.lighter(108));
     p.setColor(QPalette::Disabled, QPalette::Base, skin.window);
     return p;
 }
