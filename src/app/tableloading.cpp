@@ -2,6 +2,7 @@
 
 #include "bricklink/bricklinkreprice.h"
 #include "core/dialogs.h"
+#include "modes/pegboardmode.h"
 #include "library/datasetcheck.h"
 #include "modes/photolibrary.h"
 
@@ -75,7 +76,11 @@ bool OpenTable(AppState &state, const QString &path, Dialogs &dialogs, const Tab
     state.OldDataFile = state.DataFile;
     state.DataFile = path;
     state.PaletteMark.clear();
-    return LoadCurrentTable(state, dialogs, hooks);
+    const bool loaded = LoadCurrentTable(state, dialogs, hooks);
+    // Pegboards take beads: any other table leaves pegboard mode.
+    if (!state.library.IsBeads)
+        SelectPegboard(state.pegboard, false);
+    return loaded;
 }
 
 TableWriteContext TableWriteContextFor(const AppState &state, const QString &projectBlock)

@@ -1,6 +1,7 @@
 // Pegboard mode: the peg matching, the bead drawing, the board's code and
 // padding, and the pegboard run of "Create mosaic" with its refusals.
 #include "app/mosaicrun.h"
+#include "app/tableloading.h"
 #include "cli/headlesssession.h"
 #include "engine/layout/pegboardlayout.h"
 #include "modes/pegboardmode.h"
@@ -322,4 +323,18 @@ TEST(PegboardRun, CancelStopsTheRun)
     EXPECT_EQ(result.outcome, MosaicRunOutcome::Cancelled);
     EXPECT_FALSE(result.mosaic.valid);
     EXPECT_FALSE(state.RunInProgress);
+}
+
+TEST(PegboardRun, OpeningANonBeadTableLeavesPegboardMode)
+{
+    PegSession s;
+    AppState &state = s.session.state;
+    ASSERT_TRUE(state.pegboard.PegboardMode);
+    OpenTable(state, QString::fromUtf8(qgetenv("TEGULOR_DATA_DIR")) + QStringLiteral("/tables/Beads.xml"),
+              s.session.dialogs);
+    EXPECT_TRUE(state.pegboard.PegboardMode);
+    OpenTable(state, QString::fromUtf8(qgetenv("TEGULOR_DATA_DIR")) + QStringLiteral("/tables/LEGO plates.xml"),
+              s.session.dialogs);
+    EXPECT_FALSE(state.library.IsBeads);
+    EXPECT_FALSE(state.pegboard.PegboardMode);
 }
