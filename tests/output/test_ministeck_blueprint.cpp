@@ -178,6 +178,29 @@ TEST(MinisteckBlueprint, PagesTextsAndTheSectionTableOnA4)
     EXPECT_TRUE(near(page.pixel(50 + 52 + 13, 740 - 30), White));
 }
 
+TEST(MinisteckBlueprint, StudCellAndTableFollowThePaperOnRenderedPages)
+{
+    // N = 32: a red stud in the section's last row and column, blue around
+    // it; the stud cell is 20 units on A4 and 21 on Letter, and the table's
+    // first swatch (red, the first colour) ends N S + 100 units down.
+    const MosaicResult r = ministeck(32, 32, {Red, Blue}, {{31, 31, 1, 1, 0}}, {}, 1);
+    for (const PdfPaper &paper : {PdfPaper::a4(), PdfPaper::letter()}) {
+        SCOPED_TRACE(paper.name().toStdString());
+        ScopedHome home;
+        const QString pdf = write(home, r, withPages(32, paper));
+        const QImage page = RenderPdfPage(pdf, 3, 96);
+        ASSERT_FALSE(page.isNull());
+        const int S = paper.kind == PdfPaper::Kind::A4 ? 20 : 21;
+        const int last = 50 + 31 * S + S / 2;
+        EXPECT_TRUE(near(page.pixel(last, last), Red));
+        EXPECT_TRUE(near(page.pixel(last - S, last), Blue));
+        EXPECT_TRUE(near(page.pixel(last, last - S), Blue));
+        const int table = 32 * S + 100;
+        EXPECT_TRUE(near(page.pixel(50 + 52 + 20, table - 4), Red));
+        EXPECT_TRUE(near(page.pixel(50 + 52 + 20, table + 4), White));
+    }
+}
+
 TEST(MinisteckBlueprint, LPieceCutByASectionBorderShowsOnBothPages)
 {
     ScopedHome home;
