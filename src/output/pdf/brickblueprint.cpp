@@ -45,13 +45,8 @@ void drawSummary(BrickBlueprintContext &bp)
     const InterfaceTexts &t = bp.texts;
     constexpr int T = 30;
     constexpr int L = 25;
-    canvas.newPage();
-    canvas.setTextColour(Qt::black);
-    canvas.setFont(QStringLiteral("Calibri"), 20);
-    canvas.text(50, T, Format("Project Summary \"%s\"", {bp.project}));
-    canvas.setFont(QStringLiteral("Calibri Light"), 13);
     const int unity = std::max(1, r.Parts.unity());
-    DrawSummaryRows(bp, 50, 300, T, L,
+    DrawSummaryHead(bp, 50, 300, T, L, 20, Format("Project Summary \"%s\"", {bp.project}),
                     Format("%d %s", {Round(double(r.Parts.totalCostUnits()) / unity), r.CurrencyCode}));
 
     const int J = Round(std::min(double(bp.PW - 80) / bp.grid.across(), 40.0) * 72 / 96);
@@ -69,7 +64,6 @@ void drawSummary(BrickBlueprintContext &bp)
 void drawLegend(BrickBlueprintContext &bp)
 {
     PdfCanvas &canvas = bp.canvas;
-    const MosaicResult &r = bp.result;
     const QString colourWord = bp.texts.it(263).toLower();
     const std::vector<LegendRow> rows = ColourLegendRows(bp);
     std::vector<BrickSize> sizes = bp.whole.sizes();

@@ -127,13 +127,8 @@ void drawSummary(MinisteckBlueprint &mb)
     const MosaicResult &r = bp.result;
     constexpr int T = 50;
     constexpr int L = 25;
-    canvas.newPage();
-    canvas.setTextColour(Qt::black);
-    canvas.setFont(QStringLiteral("Calibri"), 26);
-    canvas.text(80, T, Format("Ministeck Project Summary \"%s\"", {bp.project}));
-    canvas.setFont(QStringLiteral("Calibri Light"), 13);
     const int unity = std::max(1, r.Parts.unity());
-    DrawSummaryRows(bp, 80, 300, T, L,
+    DrawSummaryHead(bp, 80, 300, T, L, 26, Format("Ministeck Project Summary \"%s\"", {bp.project}),
                     Format("%3.0f %s", {double(r.Parts.totalCostUnits()) / unity, r.CurrencyCode}));
 
     const int J = Round(std::min(double(mb.PWpt - 100) / bp.grid.across(), 40.0));

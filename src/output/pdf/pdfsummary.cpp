@@ -24,12 +24,17 @@ QImage BlueprintCoverPicture(const MosaicResult &r, int width, int height)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-void DrawSummaryRows(BrickBlueprintContext &bp, double left, double valueX, double top, double pitch,
-                     const QString &cost)
+void DrawSummaryHead(BrickBlueprintContext &bp, double left, double valueX, double top, double pitch,
+                     double titleSize, const QString &title, const QString &cost)
 {
     PdfCanvas &canvas = bp.canvas;
     const MosaicResult &r = bp.result;
     const InterfaceTexts &t = bp.texts;
+    canvas.newPage();
+    canvas.setTextColour(Qt::black);
+    canvas.setFont(QStringLiteral("Calibri"), titleSize);
+    canvas.text(left, top, title);
+    canvas.setFont(QStringLiteral("Calibri Light"), 13);
     const auto row = [&](int n, const QString &label, const QString &value) {
         canvas.text(left, top + pitch * n, label);
         if (!value.isEmpty())

@@ -22,12 +22,13 @@ QString BlueprintCaption(const InterfaceTexts &texts, int n);
 // the box's units, so the studs stay sharp without carrying the full image).
 QImage BlueprintCoverPicture(const MosaicResult &result, int width, int height);
 
-// The summary's key figures, label at `left` and value at `valueX`, row n at
-// y = top + pitch x n: the date (3), the cost (4, `cost` as given), the size
-// text (5), the grid (6), the pages (7), the colours (8) and the page map's
-// heading (10).
-void DrawSummaryRows(BrickBlueprintContext &bp, double left, double valueX, double top, double pitch,
-                     const QString &cost);
+// Starts the summary page: its title in Calibri of `titleSize` at (left,
+// top), then in Calibri Light 13 the key figures, label at `left` and value
+// at `valueX`, row n at y = top + pitch x n: the date (3), the cost (4,
+// `cost` as given), the size text (5), the grid (6), the pages (7), the
+// colours (8) and the page map's heading (10).
+void DrawSummaryHead(BrickBlueprintContext &bp, double left, double valueX, double top, double pitch,
+                     double titleSize, const QString &title, const QString &cost);
 
 // The page map at (left, Y0) with cells of J units: the covered area in light
 // grey, then a cell "i,k" per section.
