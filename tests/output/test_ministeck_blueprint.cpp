@@ -142,6 +142,12 @@ TEST(MinisteckBlueprint, PagesTextsAndTheSectionTableOnA4)
     EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
     EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Keywords")), QStringLiteral("Tegulor, LEGO Build Blueprint"));
     EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Title")), QStringLiteral("Tegulor document"));
+    const QString fonts = PdfFonts(pdf);
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Carlito"))) << qPrintable(fonts);
+    for (const QString &row : fonts.split(QLatin1Char('\n')).mid(2))
+        if (!row.trimmed().isEmpty()) {
+            EXPECT_TRUE(row.contains(QStringLiteral(" yes yes "))) << "not embedded as a subset: " << qPrintable(row);
+        }
 
     const QString cover = PdfText(pdf, 1, 1);
     EXPECT_TRUE(cover.contains(QStringLiteral("Ministeck Project \"harbour\""))) << qPrintable(cover);
@@ -153,10 +159,13 @@ TEST(MinisteckBlueprint, PagesTextsAndTheSectionTableOnA4)
     const QString packed = QString(summary).remove(QLatin1Char(' '));
     EXPECT_TRUE(packed.contains(QStringLiteral("1x1")));
     EXPECT_TRUE(packed.contains(QStringLiteral("1x2")));
+    // L pieces per colour: none of colour 1, two of colour 2, one of colour 3.
+    EXPECT_TRUE(summary.contains(QStringLiteral("L-shape - 2 1"))) << qPrintable(summary);
 
     const QString section = PdfText(pdf, 3, 3).simplified();
     for (const char *line : {"1,1", "L-shape", "Every L-shape counts as 3 studs.", "Made with Tegulor", "- Page 3"})
         EXPECT_TRUE(section.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(section);
+    EXPECT_TRUE(section.contains(QStringLiteral("L-shape - 2 1")));
     EXPECT_TRUE(PdfText(pdf, 6, 6).contains(QStringLiteral("2,2")));
 
     const QString legend = PdfText(pdf, 7, 7);
