@@ -65,28 +65,29 @@ void DockPrintPanel::CalculateSpecialPages()
     const SectionGrid grid(width, height, m_ui->PrintHor->value());
     m_ui->PagesLbl->setText(Format("%d x %d", {grid.across(), grid.down()}));
 
-    const bool ministeck = result && result->Kind == LibraryKind::Ministeck;
-    m_ui->PrintBtn->setEnabled(result && result->valid && !ministeck);
-    m_ui->PrintBtn->setToolTip(ministeck ? QStringLiteral("The Ministeck blueprint is not built yet.")
-                                         : QString());
+    m_ui->PrintBtn->setEnabled(result && result->valid);
 }
 
 QString DockPrintPanel::blueprintPath() const
 {
-    const MosaicResult *result = m_result ? m_result() : nullptr;
-    const QString picture = !m_state.SourceFile.isEmpty() ? m_state.SourceFile
-                            : result                      ? result->PicturePath
-                                                          : QString();
-    QString folder = m_state.folders.ResultFolder;
+    return BlueprintPathFor(m_state, m_result ? m_result() : nullptr);
+}
+
+QString BlueprintPathFor(const AppState &state, const MosaicResult *result)
+{
+    const QString picture = !state.SourceFile.isEmpty() ? state.SourceFile
+                            : result                    ? result->PicturePath
+                                                        : QString();
+    QString folder = state.folders.ResultFolder;
     if (folder.isEmpty())
-        folder = QFileInfo(m_state.results.ResultName).absolutePath();
+        folder = QFileInfo(state.results.ResultName).absolutePath();
     return BlueprintPdfPath(folder + QStringLiteral("/x"), picture);
 }
 
 QString DockPrintPanel::PrintSpecialPages()
 {
     const MosaicResult *result = m_result ? m_result() : nullptr;
-    if (m_busy || !result || !result->valid || result->Kind == LibraryKind::Ministeck)
+    if (m_busy || !result || !result->valid)
         return {};
     const QString path = blueprintPath();
     if (heldByAnotherProgram(path)) {
@@ -94,8 +95,6 @@ QString DockPrintPanel::PrintSpecialPages()
         return {};
     }
     m_busy = true;
-    PdfBlueprintWriter writer;
-    writer.setTexts(m_state.texts);
     PdfBlueprintOptions options = PdfBlueprintOptionsFrom(m_state.options, m_state.sizing.SizePanel);
     options.StudsPerPage = m_ui->PrintHor->value();
     options.Type = m_ui->RBTypeB->isChecked() ? 2 : 1;
@@ -104,13 +103,14 @@ QString DockPrintPanel::PrintSpecialPages()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     };
-    writer.setBlueprintOptions(options);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = writer.writeFile(*result, path);
+    // The table's kind picks the brick or the Ministeck blueprint; a failed
+    // save logs that blueprint's error code.
+    const bool written = WritePdfBlueprint(*result, path, m_state.texts, options);
     QApplication::restoreOverrideCursor();
     m_busy = false;
-    if (!written || !OpenWithDesktop(path))
-        WriteLog("Error E025");
+    if (written && !OpenWithDesktop(path))
+        WriteLog(result->Kind == LibraryKind::Ministeck ? "Error E032" : "Error E025");
     Q_EMIT closeRequested();
     return written ? path : QString();
 }

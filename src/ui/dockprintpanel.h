@@ -70,4 +70,8 @@ private:
     bool m_busy = false;
 };
 
+// Where a blueprint of `result` is written: the results folder and the
+// picture's name with ".pdf".
+QString BlueprintPathFor(const AppState &state, const MosaicResult *result);
+
 } // namespace tegulor::ui

@@ -10,6 +10,8 @@
 #include "core/textformat.h"
 #include "core/dialogs.h"
 #include "core/errorlog.h"
+#include "output/pdf/pdfblueprintsettings.h"
+#include "output/pdf/pegboardblueprint.h"
 #include "core/shippeddata.h"
 #include "app/colourcharts.h"
 #include "picture/studgridsizing.h"
@@ -24,6 +26,7 @@
 #include "ui/dockcolorpanel.h"
 #include "ui/dockcostpanel.h"
 #include "ui/docknewpanel.h"
+#include "ui/desktopopener.h"
 #include "ui/dockprintpanel.h"
 #include "ui/goopanel.h"
 #include "ui/photomosaicgroup.h"
@@ -1275,8 +1278,17 @@ void MainWindow::SaveAsXLSX()
 void MainWindow::PrintSpecial()
 {
     // Nothing to print before a mosaic stands.
-    if (!m_state.MosaicReady || !m_mosaic->lastResult().mosaic.valid)
+    const MosaicResult &result = m_mosaic->lastResult().mosaic;
+    if (!m_state.MosaicReady || !result.valid)
         return;
+    if (result.isPegboard()) {
+        // A pegboard's blueprint has no choices to make: written and opened at once.
+        const QString path = BlueprintPathFor(m_state, &result);
+        const PdfPaper paper = PdfBlueprintOptionsFrom(m_state.options, QString()).Paper;
+        if (WritePegboardBlueprint(result, path, m_state.texts, paper) && !OpenWithDesktop(path))
+            WriteLog("Error E038");
+        return;
+    }
     changeTab(7);
     if (auto *panel = findChild<DockPrintPanel *>(QStringLiteral("DockPrint")))
         panel->CalculateSpecialPages();

@@ -124,3 +124,20 @@ TEST_F(PrintSpecialFixture, AFileInUseIsToldAndAFailedSaveIsLogged)
     EXPECT_FALSE(panel->busy());
     EXPECT_TRUE(ReadAll(f.state().folders.logFile()).contains("Error E025"));
 }
+
+TEST_F(PrintSpecialFixture, AMinisteckTablePrintsTheMinisteckBlueprint)
+{
+    f.dialogs().fileAnswers.push_back(QStringLiteral(TEGULOR_TEST_SOURCE_DIR "/../data/tables/Ministeck.xml"));
+    f.find<QAction>(QStringLiteral("Opentable1"))->trigger();
+    ASSERT_TRUE(f.state().DataFile.endsWith(QStringLiteral("Ministeck.xml"))) << f.state().DataFile.toStdString();
+    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("MosaicBtn")), Qt::LeftButton);
+    ASSERT_EQ(f.window().mosaicCommands().lastResult().mosaic.Kind, LibraryKind::Ministeck);
+    f.find<QAction>(QStringLiteral("SpecialPrntBtn"))->trigger();
+    ASSERT_TRUE(in<QPushButton>("PrintBtn")->isEnabled());
+    opened.clear();
+    in<QPushButton>("PrintBtn")->click();
+    const QString pdf = panel->blueprintPath();
+    ASSERT_EQ(opened, QStringList{pdf});
+    // Only the Ministeck blueprint counts L-shapes.
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("L-shape")));
+}
