@@ -3,14 +3,22 @@
 #include "uitestsupport.h"
 
 #include "app/ministeckoverview.h"
+#include "app/mosaicrun.h"
 #include "core/interfacetexts.h"
+#include "engine/layout/ministeckpieces.h"
+#include "engine/mosaicresult.h"
 #include "engine/mosaicstate.h"
 #include "library/bricklibrary.h"
 #include "ui/ministeckoverviewwindow.h"
+#include "ui/mosaiccommands.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tegulor;
@@ -72,4 +80,38 @@ TEST(UiMinisteck, SetsWindowPaintsItsModel)
     const QRect piece = model.Pieces[0].Rect;
     EXPECT_NE(QColor(shot.pixel(piece.center())), window.palette().color(QPalette::Window));
     EXPECT_EQ(model.Cells[2].Text, QStringLiteral("1.80")); // 12 x 15 / 100 in cost mode
+}
+
+TEST(UiMinisteck, AMinisteckMosaicLaysLShapesAndCostsItsSets)
+{
+    ProgramFixture f;
+    f.start();
+    f.dialogs().fileAnswers.push_back(QStringLiteral(TEGULOR_TEST_SOURCE_DIR "/../data/tables/Ministeck.xml"));
+    f.find<QAction>(QStringLiteral("Opentable1"))->trigger();
+    f.dialogs().fileAnswers.push_back(QStringLiteral(TEGULOR_TEST_DATA_DIR "/pictures/coffee.png"));
+    f.find<QAction>(QStringLiteral("Newpicture1"))->trigger();
+    f.find<QSpinBox>(QStringLiteral("HorSize"))->setValue(64);
+    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("MosaicBtn")), Qt::LeftButton);
+    const MosaicResult &result = f.window().mosaicCommands().lastResult().mosaic;
+    ASSERT_TRUE(result.valid);
+    ASSERT_EQ(result.Kind, LibraryKind::Ministeck);
+    EXPECT_EQ(result.GridWidth, 64);
+
+    // L pieces and bars (rectangles longer than one stud) both laid.
+    int lCells = 0, bars = 0;
+    for (int y = 0; y < result.Placement.height(); ++y)
+        for (int x = 0; x < result.Placement.width(); ++x) {
+            const PlacementCell &cell = result.Placement.at(x, y);
+            if (cell.ExtentX == MinisteckL::Cell)
+                ++lCells;
+            else if (cell.isAnchor() && cell.ExtentX * cell.ExtentY > 1)
+                ++bars;
+        }
+    EXPECT_GT(lCells, 0);
+    EXPECT_GT(bars, 0);
+    // The cost line shows the sets and strips' cost with two decimals.
+    ASSERT_GT(result.Ministeck.TotalSets + result.Ministeck.TotalStrips, 0);
+    const QString cost = QString::number(result.Ministeck.MinisteckCost, 'f', 2);
+    EXPECT_TRUE(f.find<QLabel>(QStringLiteral("EstLbl"))->text().contains(cost))
+        << f.find<QLabel>(QStringLiteral("EstLbl"))->text().toStdString() << " / " << cost.toStdString();
 }
