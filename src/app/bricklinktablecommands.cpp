@@ -50,6 +50,11 @@ QString CreateBrickLinkTable(AppState &state, Dialogs &dialogs, const BrickLinkM
         break;
     case BrickLinkTableTarget::CurrentFile:
         path = state.DataFile.isEmpty() ? askTablePath(state, dialogs) : state.DataFile;
+        // A table that was not made from BrickLink data is the user's own
+        // work: it is replaced by the picks only when the user says so.
+        if (!state.DataFile.isEmpty() && !state.library.UsesBrickLink && QFileInfo::exists(path)
+            && !dialogs.askYesNo(state.texts.it(581) + QLatin1Char('\r') + path))
+            path.clear();
         break;
     case BrickLinkTableTarget::TempSet:
         state.folders.createTempFolder();

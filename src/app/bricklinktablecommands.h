@@ -18,7 +18,7 @@ enum class BrickLinkTableTarget { NamedTable, CurrentFile, TempSet };
 // Asks for a name for NamedTable (InterfaceText 309, 310 + ":"); an empty
 // name or one with a path separator is refused (580), and replacing another
 // table is asked first (581). "Save" without a current file asks for a name
-// too. Picks that make no priced entry write nothing (582). The library
+// too; "Save" over a table not made from BrickLink data asks first (581). Picks that make no priced entry write nothing (582). The library
 // takes the price unity of the settings. A failed write is logged as "Error
 // E015", shown with text 583 and changes nothing. Only a written file
 // becomes DataFile (OldDataFile := the one before) and is loaded, and the

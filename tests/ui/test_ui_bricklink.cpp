@@ -127,6 +127,10 @@ TEST_F(UiBrickLink, PicksMakeATableThatLoadsAndThePriceKindRepricesIt)
     ASSERT_NE(combos, nullptr);
     EXPECT_FALSE(combos->isEnabled());
     EXPECT_FALSE(combos->toolTip().isEmpty());
+    // The hints of the window's controls.
+    const char *hinted[] = {"CopyToCurrent", "CreateBtn", "ExitBtn", "PriceKind", "RBAmount", "RBCost", "SyncBtn"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(inForm<QWidget>(hinted[i])->toolTip(), f.state().texts.hint(166 + i)) << hinted[i];
 
     // The colour names are drawn in their colour.
     auto *colours = inForm<QTableView>("ColorGrid");
@@ -143,6 +147,23 @@ TEST_F(UiBrickLink, PicksMakeATableThatLoadsAndThePriceKindRepricesIt)
     EXPECT_EQ(inForm<QTableView>("TopCheck")->horizontalScrollBar()->value(), 90);
     EXPECT_EQ(colours->verticalScrollBar()->value(), 40);
     EXPECT_EQ(inForm<QTableView>("LeftCheck")->verticalScrollBar()->value(), 40);
+
+    // "Save" over a table not made from BrickLink data asks first; a No
+    // keeps it.
+    const QString shipped = f.state().DataFile;
+    f.state().library.UsesBrickLink = false;
+    const QByteArray shippedBytes = [&] { QFile t(shipped); t.open(QIODevice::ReadOnly); return t.readAll(); }();
+    pickPart(QStringLiteral("3001"));
+    pickColour(1);
+    f.dialogs().clear();
+    f.dialogs().yesNoAnswers = {false};
+    form()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    EXPECT_EQ(f.dialogs().questions.size(), 1);
+    EXPECT_EQ(f.state().DataFile, shipped);
+    QFile kept(shipped);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), shippedBytes);
+    form()->board().setPicks(BrickLinkPicks::none(form()->board().matrix()));
 
     // Two parts and three colours, one of them without prices for either.
     pickPart(QStringLiteral("3001"));
@@ -342,6 +363,10 @@ TEST_F(UiBrickLink, TheExportPanelWritesTheEditedListAndRefusesWithoutAMosaic)
     EXPECT_EQ(copy->model()->index(0, 0).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(edit->model()->index(0, 1).data().toString(), copy->model()->index(0, 3).data().toString());
     EXPECT_EQ(edit->model()->index(0, 2).data().toString(), QStringLiteral("N"));
+    const BrickLinkColour *first = s.bricklink.findColour(copy->model()->index(0, 2).data().toInt());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(copy->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(first->Red, first->Green, first->Blue));
 
     // Typed edits: a remark through the editor, the other columns checked.
     const QString remark = QStringLiteral("M&M <2x4> \"red\"");
