@@ -224,6 +224,20 @@ TEST_F(UiBrickLink, PicksMakeATableThatLoadsAndThePriceKindRepricesIt)
     EXPECT_EQ(cost(QStringLiteral("3001"), 1), 117);
     EXPECT_EQ(cost(QStringLiteral("3003"), 11), 31);
 
+    // A table file that cannot be written: E015, an error, nothing changes.
+    const QString blocker = f.home().path() + QStringLiteral("/blocked");
+    QFile block(blocker);
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    f.state().DataFile = blocker + QStringLiteral("/Picks.xml");
+    f.dialogs().clear();
+    form()->findChild<QAction *>(QStringLiteral("Save1"))->trigger();
+    EXPECT_TRUE(ErrorLog::instance().lines().contains(QStringLiteral("Error E015")));
+    ASSERT_EQ(f.dialogs().textsOf(MessageKind::Error).size(), 1);
+    EXPECT_TRUE(f.dialogs().textsOf(MessageKind::Error).front().startsWith(f.state().texts.it(583)));
+    EXPECT_EQ(cost(QStringLiteral("3001"), 1), 117);
+    f.state().DataFile = table;
+
     // "Copy from current" marks exactly the table's parts and colours.
     form()->board().setPicks(BrickLinkPicks::none(board.matrix()));
     inForm<QPushButton>("SyncBtn")->click();
