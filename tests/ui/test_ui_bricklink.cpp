@@ -464,3 +464,30 @@ TEST_F(UiBrickLink, TheExportPanelWritesTheEditedListAndRefusesWithoutAMosaic)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UiBrickLink, TheExportGridsScrollTogetherAndAnUnknownColourIsNotFilled)
+{
+    DockExportPanel *panel = f.window().bricklink().exportPanel();
+    ASSERT_NE(panel, nullptr);
+    std::vector<WantedListRow> rows(60);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].PartId = QStringLiteral("3001");
+        rows[i].ColorId = i == 0 ? QStringLiteral("99999") : QStringLiteral("1");
+        rows[i].Amount = int(i) + 1;
+    }
+    panel->table().setRows(rows);
+    f.window().panels().changeTab(BrickLinkCommands::ExportPanel);
+    auto *copy = panel->findChild<QTableView *>(QStringLiteral("CopyGrid"));
+    auto *edit = panel->findChild<QTableView *>(QStringLiteral("ExportGrid"));
+    EXPECT_FALSE(copy->model()->index(0, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(copy->model()->index(1, 2).data(Qt::BackgroundRole).isValid());
+    ASSERT_GT(edit->verticalScrollBar()->maximum(), 0);
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+    EXPECT_EQ(copy->verticalScrollBar()->value(), edit->verticalScrollBar()->value());
+    EXPECT_GT(copy->rowAt(0), 0);
+    EXPECT_EQ(copy->rowAt(0), edit->rowAt(0));
+}
+
+} // namespace
