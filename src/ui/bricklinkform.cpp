@@ -217,6 +217,12 @@ void BricklinkForm::buildData()
     showCount();
 }
 
+void BricklinkForm::showEvent(QShowEvent *event)
+{
+    showCount();
+    QWidget::showEvent(event);
+}
+
 void BricklinkForm::showCount()
 {
     if (auto *label = findChild<QLabel *>(QStringLiteral("Label3")))

@@ -62,6 +62,10 @@ Q_SIGNALS:
     // "Open table" of the window: the main window's command.
     void openTableRequested();
 
+protected:
+    // The count text again in the language now loaded.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildControls();
     void syncScrolling();
