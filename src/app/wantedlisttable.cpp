@@ -221,6 +221,15 @@ WantedFill WantedListTable::fill(const MosaicResult &result, bool mosaicReady, B
 {
     if (!mosaicReady || !result.valid)
         return WantedFill::NoMosaic;
+    // Combinations are split by the current table's colours: a mosaic made
+    // with another table would be counted against the wrong colours.
+    if (library.HasCombos) {
+        bool sameColours = static_cast<int>(result.Colours.size()) == library.ColourCount;
+        for (std::size_t c = 0; sameColours && c < result.Colours.size(); ++c)
+            sameColours = result.Colours[c].Number == library.colours[c].Number;
+        if (!sameColours)
+            return WantedFill::NoMosaic;
+    }
     const std::optional<std::vector<WantedPart>> parts = WantedPartsForExport(result, library, m_data);
     if (!parts)
         return WantedFill::ComboSplitFailed;

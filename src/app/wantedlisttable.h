@@ -48,8 +48,9 @@ public:
     explicit WantedListTable(const BrickLinkData &data, QObject *parent = nullptr);
 
     // ExportWantedList's filling: the parts of `result` (nothing without a
-    // finished mosaic), priced from the used price guide; remarks typed into
-    // the rows stay at their positions.
+    // finished mosaic, nor for a combination table other than the mosaic's),
+    // priced from the used price guide; remarks typed into the rows stay at
+    // their positions.
     WantedFill fill(const MosaicResult &result, bool mosaicReady, BrickLibrary &library);
     void setRows(std::vector<WantedListRow> rows);
     const std::vector<WantedListRow> &rows() const { return m_rows; }

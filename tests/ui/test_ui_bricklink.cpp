@@ -461,6 +461,16 @@ TEST_F(UiBrickLink, TheExportPanelWritesTheEditedListAndRefusesWithoutAMosaic)
     EXPECT_FALSE(s.library.HasCombos);
     EXPECT_EQ(edit->model()->index(0, 3).data().toString(), remark);
     EXPECT_EQ(copy->model()->rowCount(), parts);
+
+    // A combination table other than the mosaic's is not counted against
+    // the mosaic.
+    s.library.HasCombos = true;
+    s.library.colours[0].Number += 1000;
+    f.dialogs().clear();
+    exportAction->trigger();
+    EXPECT_EQ(f.dialogs().texts(), QStringList{s.texts.it(584)});
+    EXPECT_TRUE(s.library.HasCombos);
+    EXPECT_EQ(copy->model()->rowCount(), parts);
 }
 
 } // namespace
