@@ -5,6 +5,7 @@
 #include "core/errorlog.h"
 #include "engine/mosaicresult.h"
 #include "output/wantedlistwriter.h"
+#include "output/writerregistry.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -53,12 +54,18 @@ QString WriteWantedListOption(const QCommandLineParser &parser, const AppState &
     defaults.Remarks = parser.value(QStringLiteral("wanted-remarks"));
     defaults.Condition = parser.value(QStringLiteral("wanted-condition")).toUpper();
     defaults.Notify = parser.value(QStringLiteral("wanted-notify")).toUpper();
-    WantedListWriter writer(&state.bricklink, defaults);
+    // The window's export takes its writer from the same registry.
+    const std::unique_ptr<MosaicWriter> made = CreateWriter(QStringLiteral("wanted-list"));
+    auto *writer = dynamic_cast<WantedListWriter *>(made.get());
+    if (!writer)
+        return QStringLiteral("no wanted-list writer is registered");
+    writer->setData(&state.bricklink);
+    writer->setDefaults(defaults);
     const QString path = QFileInfo(state.results.ResultName).absolutePath() + QLatin1Char('/')
                        + QLatin1String(WantedListFileName);
-    if (!writer.writeFile(mosaic, path)) {
+    if (!writer->writeFile(mosaic, path)) {
         WriteLog(LogCode::E012);
-        return QStringLiteral("the wanted list %1 could not be written: %2").arg(path, writer.errorString());
+        return QStringLiteral("the wanted list %1 could not be written: %2").arg(path, writer->errorString());
     }
     mosaic.WrittenFiles << path;
     return {};

@@ -7,14 +7,21 @@
 
 namespace tegulor {
 
-std::vector<WantedListRow> WantedListWriter::rows(const MosaicResult &result) const
+std::vector<WantedPart> WantedPartsOf(const MosaicResult &result)
 {
     std::vector<WantedPart> parts;
     for (const PartsLine &line : result.Parts.lines())
         if (line.Count > 0)
             parts.push_back({line.ShapeId, line.ColourNumber, line.Count});
+    return parts;
+}
+
+std::vector<WantedListRow> WantedListWriter::rows(const MosaicResult &result) const
+{
+    if (m_rows)
+        return *m_rows;
     static const BrickLinkData noData;
-    return WantedRows(parts, m_data ? *m_data : noData, m_defaults);
+    return WantedRows(WantedPartsOf(result), m_data ? *m_data : noData, m_defaults);
 }
 
 bool WantedListWriter::write(const MosaicResult &result, QIODevice *device)

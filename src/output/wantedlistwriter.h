@@ -10,6 +10,10 @@
 
 namespace tegulor {
 
+// The parts of a finished mosaic in the order of its parts list: every shape
+// and colour with a count.
+std::vector<WantedPart> WantedPartsOf(const MosaicResult &result);
+
 class WantedListWriter : public MosaicWriter {
 public:
     // `data` (may be null: no prices) must outlive the writer.
@@ -25,8 +29,11 @@ public:
 
     void setData(const BrickLinkData *data) { m_data = data; }
     void setDefaults(const WantedListDefaults &defaults) { m_defaults = defaults; }
+    // Rows to write in place of the ones made from the result (the export
+    // panel's edited rows); no value: made from the result.
+    void setRows(std::optional<std::vector<WantedListRow>> rows) { m_rows = std::move(rows); }
 
-    // The rows the writer would write for `result`.
+    // The rows the writer writes for `result`.
     std::vector<WantedListRow> rows(const MosaicResult &result) const;
     // Fails (writing nothing) for a result that is not a finished mosaic.
     bool write(const MosaicResult &result, QIODevice *device) override;
@@ -34,6 +41,7 @@ public:
 private:
     const BrickLinkData *m_data;
     WantedListDefaults m_defaults;
+    std::optional<std::vector<WantedListRow>> m_rows;
 };
 
 } // namespace tegulor

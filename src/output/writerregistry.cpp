@@ -4,6 +4,7 @@
 #include "output/mosaicreport.h"
 #include "output/psd/builderpsdwriter.h"
 #include "output/pdf/pdfblueprintwriter.h"
+#include "output/wantedlistwriter.h"
 
 #include <QMutex>
 #include <vector>
@@ -26,7 +27,8 @@ Row row()
 struct Registry {
     QMutex mutex;
     std::vector<Row> rows{row<PngWriter>(), row<JpegWriter>(), row<BmpWriter>(), row<ReportWriter>(),
-                          row<PdfBlueprintWriter>(), row<BuilderPsdWriter>()};
+                          row<PdfBlueprintWriter>(), row<BuilderPsdWriter>(),
+                          row<WantedListWriter>()};
 };
 
 Registry &registry()

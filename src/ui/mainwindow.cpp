@@ -35,6 +35,9 @@
 #include "ui/dockpreppanel.h"
 #include "ui/docktranspanel.h"
 #include "ui/docksizepanel.h"
+#include "ui/bricklinkcommands.h"
+#include "ui/bricklinkform.h"
+#include "ui/bricklinkpanel.h"
 #include "ui/floatingwindow.h"
 #include "ui/dockgridartpanel.h"
 #include "ui/gridartview.h"
@@ -135,8 +138,6 @@ const QSet<QString> &MainWindow::pendingHandlers()
 {
     static const QSet<QString> pending{
         QStringLiteral("OpenVideoFile"),
-        QStringLiteral("ShowBricklinkColorTable"),
-        QStringLiteral("ExportWantedList"),    QStringLiteral("ShowBricklinkPanel"),
         QStringLiteral("ShowStandardPalette"),
     };
     return pending;
@@ -187,6 +188,7 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_dateTimer->setInterval(1000);
     connect(m_dateTimer, &QTimer::timeout, this, &MainWindow::ShowDateTime);
     m_webUpdate = new WebUpdate(m_state, m_dialogs, this);
+    m_bricklink = new BrickLinkCommands(*this, m_ui->PageControl1);
 
     FormCreate();
 }
@@ -408,6 +410,7 @@ void MainWindow::updateCommandStates()
     // Results: enabled by the first save.
     action("Showmosaic1")->setEnabled(!m_savedMosaic.isEmpty());
     action("Openxls1")->setEnabled(!m_spreadsheetFile.isEmpty());
+    action("Exportlist1")->setEnabled(m_state.MosaicReady);
 }
 
 // --- Creation and first activation ---------------------------------------
@@ -451,6 +454,16 @@ void MainWindow::setSecondaryWindows(const QList<QWidget *> &windows)
                     est->setText(edited.CostLabel);
                 m_ui->Img_R->setImage(m_state.mosaic.RenderedMosaic.convertToFormat(QImage::Format_RGB32));
             });
+        if (auto *bricklink = qobject_cast<BricklinkForm *>(w)) {
+            bricklink->setDialogs(&m_dialogs);
+            connect(bricklink, &BricklinkForm::tableLoaded, this, [this] {
+                if (ColorForm *editor = qobject_cast<ColorForm *>(secondaryWindow(QStringLiteral("TForm2"))))
+                    editor->tableReplaced();
+                afterTableLoad();
+                runLibraryType();
+            });
+            connect(bricklink, &BricklinkForm::openTableRequested, this, &MainWindow::OpenTable);
+        }
         if (auto *editor = qobject_cast<ColorForm *>(w)) {
             editor->setDialogs(&m_dialogs);
             connect(editor, &ColorForm::tableLoaded, this, [this] {
@@ -500,6 +513,7 @@ void MainWindow::FormActivate()
     DeferredMessages deferred(m_dialogs);
     FirstActivation(m_state, deferred);
     addTrace(QStringLiteral("FirstActivation"));
+    m_bricklink->dataLoaded();
     afterTableLoad();
 
     translateWindows();
@@ -1141,6 +1155,8 @@ void MainWindow::closeFloatingWindows()
         m_notice->close();
     if (QWidget *bricklink = secondaryWindow(QStringLiteral("TForm4")))
         bricklink->close();
+    if (FloatingWindow *pages = m_bricklink->panel()->window(); pages && pages->isOpen())
+        pages->close();
     m_panels->closePreferencesWindow();
 }
 
@@ -1337,9 +1353,18 @@ DockGridartPanel *MainWindow::createGridartPanel(QWidget *home)
     connect(undo, &QShortcut::activated, panel, &DockGridartPanel::UndoGridart);
     return panel;
 }
-void MainWindow::ShowBricklinkColorTable() {}
-void MainWindow::ExportWantedList() {}
-void MainWindow::ShowBricklinkPanel() {}
+void MainWindow::ShowBricklinkColorTable()
+{
+    m_bricklink->ShowBricklinkColorTable();
+}
+void MainWindow::ExportWantedList()
+{
+    m_bricklink->ExportWantedList();
+}
+void MainWindow::ShowBricklinkPanel()
+{
+    m_bricklink->ShowBricklinkPanel();
+}
 void MainWindow::ShowStandardPalette() {}
 void MainWindow::ShowAnalysisForm()
 {

@@ -33,6 +33,7 @@ class Dialogs;
 
 namespace tegulor::ui {
 
+class BrickLinkCommands;
 class DockGridartPanel;
 class MosaicCommands;
 class OptionBindings;
@@ -55,6 +56,8 @@ public:
     GuiProgress &progress() { return m_progress; }
     // Update checks: connection, start-up check, web-update window, database.
     WebUpdate &webUpdate() { return *m_webUpdate; }
+    // BrickLink pages, data window and wanted-list export.
+    BrickLinkCommands &bricklink() { return *m_bricklink; }
 
     // The other five windows, TForm2 .. TForm6, in creation order.
     void setSecondaryWindows(const QList<QWidget *> &windows);
@@ -230,6 +233,7 @@ private:
     GuiProgress m_progress;
     QTimer *m_dateTimer = nullptr;
     WebUpdate *m_webUpdate = nullptr;
+    BrickLinkCommands *m_bricklink = nullptr;
     QActionGroup *m_languageGroup = nullptr;
     QActionGroup *m_recentGroup = nullptr;
     QList<QPointer<QWidget>> m_secondary;

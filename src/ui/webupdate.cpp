@@ -339,6 +339,7 @@ void WebUpdate::StartDatabaseUpdate()
             databaseFailed(566, why);
             return;
         }
+        Q_EMIT catalogueInstalled();
         m_panel->Label27->hide();
         m_panel->Label28->hide();
         if (gauge) {

@@ -60,6 +60,9 @@ public:
 Q_SIGNALS:
     // A check, download or install came to its end (tests wait on it).
     void settled();
+    // A new BrickLink database was installed and read: whatever shows the
+    // data must rebuild before the next paint.
+    void catalogueInstalled();
 
 private:
     void startupTick();

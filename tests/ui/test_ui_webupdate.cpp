@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace tegulor;
@@ -240,6 +241,14 @@ TEST_F(UiWebUpdate, TheDatabaseButtonsInstallAGoodArchiveAndRecoverFromABadOne)
         EXPECT_EQ(ReadAll(s.folders.CatalogueFolder + QLatin1Char('/') + good[i]), ReadAll(good[i + 1]));
     EXPECT_EQ(s.options.DatabaseVersion, QStringLiteral("1.7.12.1"));
     EXPECT_EQ(f.find<QLabel>(QStringLiteral("curcatLbl"))->text(), QStringLiteral("Current database: 1.7.12.1"));
+    // The grids show the new data (the buttons stand on the "Bricks" page).
+    EXPECT_TRUE(f.find<QWidget>(QStringLiteral("BricksPage"))->isAncestorOf(check));
+    EXPECT_EQ(f.find<QTableView>(QStringLiteral("PartsGrid"))->model()->rowCount(), int(s.bricklink.parts.size()));
+    EXPECT_EQ(f.window().secondaryWindow(QStringLiteral("TForm4"))
+                  ->findChild<QTableView *>(QStringLiteral("AmountGrid"))
+                  ->model()
+                  ->columnCount(),
+              int(s.bricklink.catalogue.size()));
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(update->isEnabled());
     EXPECT_TRUE(f.dialogs().texts().contains(s.texts.it(300)));
