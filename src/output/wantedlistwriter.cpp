@@ -10,9 +10,13 @@ namespace tegulor {
 std::vector<WantedListRow> WantedListWriter::rows(const MosaicResult &result) const
 {
     std::vector<WantedPart> parts;
-    for (const PartsLine &line : result.Parts.lines())
-        if (line.Count > 0)
-            parts.push_back({line.ShapeId, line.ColourNumber, line.Count});
+    if (result.HasCombos) {
+        parts = PlateWantedParts(ComboPlateLines(result));
+    } else {
+        for (const PartsLine &line : result.Parts.lines())
+            if (line.Count > 0)
+                parts.push_back({line.ShapeId, line.ColourNumber, line.Count});
+    }
     static const BrickLinkData noData;
     return WantedRows(parts, m_data ? *m_data : noData, m_defaults);
 }
@@ -21,6 +25,8 @@ bool WantedListWriter::write(const MosaicResult &result, QIODevice *device)
 {
     if (!result.valid)
         return fail(QStringLiteral("there is no finished mosaic to list"));
+    if (result.HasCombos && !HasComboPlates(result))
+        return fail(QStringLiteral("not every colour of the table can be made from two stacked plates"));
     QString error;
     const std::optional<QByteArray> bytes = FormatXmlText(BuildWantedListText(rows(result)), &error);
     if (!bytes)

@@ -56,21 +56,6 @@ void drawCover(BrickBlueprintContext &bp)
     canvas.text(50, boxH + 150, QStringLiteral("Date: ") + bp.date);
 }
 
-void drawPageMap(BrickBlueprintContext &bp, double Y0, int J)
-{
-    PdfCanvas &canvas = bp.canvas;
-    const double N = bp.grid.studsPerPage();
-    canvas.rectangle(50, Y0, 50 + Round(bp.result.GridWidth / N * J), Y0 + Round(bp.result.GridHeight / N * J),
-                     Qt::white, QColor(222, 222, 222));
-    canvas.setTextColour(Qt::black);
-    for (int k = 1; k <= bp.grid.down(); ++k) {
-        for (int i = 1; i <= bp.grid.across(); ++i) {
-            canvas.rectangle(50 + (i - 1) * J, Y0 + (k - 1) * J, 50 + i * J, Y0 + k * J, Qt::black, std::nullopt);
-            canvas.text(54 + (i - 1) * J, Y0 + (k - 1) * J + 4, Format("%d,%d", {i, k}));
-        }
-    }
-}
-
 void drawSummary(BrickBlueprintContext &bp)
 {
     PdfCanvas &canvas = bp.canvas;
@@ -104,7 +89,7 @@ void drawSummary(BrickBlueprintContext &bp)
     row(10, caption(t, 385) + QLatin1Char(':'), QString());
 
     const int J = Round(std::min(double(bp.PW - 80) / bp.grid.across(), 40.0) * 72 / 96);
-    drawPageMap(bp, T + 11 * L, J);
+    DrawPageMap(canvas, bp.grid, bp.result.GridWidth, bp.result.GridHeight, T + 11 * L, J);
 
     const int D = bp.grid.down();
     const int heading = r.Kind == LibraryKind::Duplo ? 386 : r.Kind == LibraryKind::Beads ? 387 : 232;
@@ -147,6 +132,20 @@ void drawLegend(BrickBlueprintContext &bp)
 }
 
 } // namespace
+
+void DrawPageMap(PdfCanvas &canvas, const SectionGrid &grid, int width, int height, double Y0, int J)
+{
+    const double N = grid.studsPerPage();
+    canvas.rectangle(50, Y0, 50 + Round(width / N * J), Y0 + Round(height / N * J), Qt::white,
+                     QColor(222, 222, 222));
+    canvas.setTextColour(Qt::black);
+    for (int k = 1; k <= grid.down(); ++k) {
+        for (int i = 1; i <= grid.across(); ++i) {
+            canvas.rectangle(50 + (i - 1) * J, Y0 + (k - 1) * J, 50 + i * J, Y0 + k * J, Qt::black, std::nullopt);
+            canvas.text(54 + (i - 1) * J, Y0 + (k - 1) * J + 4, Format("%d,%d", {i, k}));
+        }
+    }
+}
 
 int BrickBlueprintPageCount(const MosaicResult &result, const PdfBlueprintOptions &options)
 {

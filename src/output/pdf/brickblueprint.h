@@ -18,6 +18,7 @@
 namespace tegulor {
 
 class PdfCanvas;
+class SectionGrid;
 struct InterfaceTexts;
 struct MosaicResult;
 
@@ -28,6 +29,11 @@ constexpr int LegendRowsPerPage = 37;
 
 // Pages of the whole document: 2 + sections x (1 or 2) + legend pages.
 int BrickBlueprintPageCount(const MosaicResult &result, const PdfBlueprintOptions &options);
+
+// The page map of a summary page: one box of `cell` units per section at
+// left 50 and top `Y0`, labelled "%d,%d" (page column, page row), over a
+// grey box as large as the mosaic.
+void DrawPageMap(PdfCanvas &canvas, const SectionGrid &grid, int width, int height, double Y0, int cell);
 
 // Draws the whole document on `canvas` (which stands on its first page).
 // Returns false when the progress callback cancelled.

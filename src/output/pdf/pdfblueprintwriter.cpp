@@ -1,7 +1,10 @@
 #include "output/pdf/pdfblueprintwriter.h"
 
 #include "engine/mosaicresult.h"
+#include "core/errorlog.h"
+#include "output/comboplates.h"
 #include "output/pdf/brickblueprint.h"
+#include "output/pdf/comboblueprint.h"
 #include "output/pdf/pdfcanvas.h"
 #include "output/pdf/pdffooter.h"
 
@@ -28,16 +31,28 @@ bool PdfBlueprintWriter::write(const MosaicResult &result, QIODevice *device)
     info.Creator = QStringLiteral("Tegulor");
     info.CreationDate = o.Now.isValid() ? o.Now : QDateTime::currentDateTime();
 
+    // A table of round-plate combinations gets the pages of its plates; a
+    // failure there is logged as the combination pages' error.
+    const bool combos = result.HasCombos;
+    const auto failed = [&](const QString &error) {
+        if (combos)
+            WriteLog(LogCode::E014);
+        return fail(error);
+    };
+    if (combos && !HasComboPlates(result))
+        return failed(QStringLiteral("not every colour of the table can be made from two stacked plates"));
     PdfCanvas canvas(o.Paper, BrickBlueprintResolution, info);
     if (!canvas.isValid())
-        return fail(QStringLiteral("cannot start the PDF document"));
-    if (!DrawBrickBlueprint(canvas, result, m_texts, o))
-        return fail(QStringLiteral("cancelled"));
+        return failed(QStringLiteral("cannot start the PDF document"));
+    const bool drawn = combos ? DrawComboBlueprint(canvas, result, m_texts, o, LoadComboPartPictures(o.CatalogueFolder))
+                              : DrawBrickBlueprint(canvas, result, m_texts, o);
+    if (!drawn)
+        return failed(QStringLiteral("cancelled"));
     const QByteArray pdf = canvas.finish();
     if (pdf.isEmpty())
-        return fail(QStringLiteral("the PDF document could not be made"));
+        return failed(QStringLiteral("the PDF document could not be made"));
     if (device->write(pdf) != pdf.size())
-        return fail(device->errorString());
+        return failed(device->errorString());
     return true;
 }
 
