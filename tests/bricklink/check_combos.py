@@ -19,6 +19,7 @@ from decimal import Decimal, ROUND_HALF_EVEN
 
 from PIL import Image
 import openpyxl
+import xlrd
 
 cli, picture, data_dir = sys.argv[1:4]
 failures = []
@@ -97,7 +98,7 @@ with tempfile.TemporaryDirectory() as home:
     o = os.path.join(out, "o")
     report_path = os.path.join(out, "r.json")
     r = run(["mosaic", picture, "--table", table, "--studs", "32", "--out", o, "--json", report_path,
-             "--wanted-list", "--pdf", "--xlsx"], home)
+             "--wanted-list", "--pdf", "--xlsx", "--xls"], home)
     check(r.returncode == 0, "mosaic failed: %s" % r.stderr.decode())
     if r.returncode == 0:
         report = json.load(open(report_path, encoding="utf-8"))
@@ -137,6 +138,41 @@ with tempfile.TemporaryDirectory() as home:
             formulas = [c.value for row in sheet.iter_rows() for c in row
                         if isinstance(c.value, str) and c.value.startswith("=SUM(")]
             check(len(formulas) >= 2, "SUM formulas %s" % formulas)
+            # The cost total of the sheet is the report's.
+            values = openpyxl.load_workbook(books[0], data_only=True).worksheets[0]
+            last = [row for row in values.iter_rows(values_only=True) if row[0] == "Total"]
+            check(last and abs(last[0][3] - report["totalCost"]["amount"]) < 1e-9, "sheet total %s" % last)
+
+        legacy = glob.glob(os.path.join(o, "*.xls"))
+        check(len(legacy) == 1, "legacy workbooks %s" % legacy)
+        if legacy:
+            sheet = xlrd.open_workbook(legacy[0]).sheet_by_index(0)
+            rows = {str(sheet.cell_value(r, 0)): sheet.row_values(r) for r in range(sheet.nrows)}
+            for n in square:
+                row = rows.get("3024 %s" % colours[n][0])
+                check(row is not None and int(row[2]) == square[n], "xls 3024 %s: %s" % (colours[n][0], row))
+                check(row is not None and row[4] == "3024 %s %d" % (colours[n][0], square[n]), "xls order %s" % row)
+            for n in round_:
+                row = rows.get("4073 %s" % colours[n][0])
+                check(row is not None and int(row[2]) == round_[n], "xls 4073 %s: %s" % (colours[n][0], row))
+
+    # Again without --replace: refused, the pictures stay; --replace makes them anew.
+    r = run(["bricklink", "combos", "--colours", "1,5", "--name", "Trio", "--out", out], home)
+    check(r.returncode == 1 and b"--replace" in r.stderr, "no refusal: %s" % r.stderr.decode())
+    check(len(glob.glob(os.path.join(out, "Trio", "*.bmp"))) == 9, "older pictures touched")
+    r = run(["bricklink", "combos", "--colours", "1,5", "--name", "Trio", "--out", out, "--replace"], home)
+    check(r.returncode == 0, "--replace failed: %s" % r.stderr.decode())
+    check(len(glob.glob(os.path.join(out, "Trio", "*.bmp"))) == 4, "not replaced")
+    # Pictures only, then the table from their folder.
+    r = run(["bricklink", "combos", "--colours", "11", "--name", "Solo", "--out", out, "--pictures-only"], home)
+    check(r.returncode == 0 and not os.path.exists(os.path.join(out, "Solo.xml")), "pictures only: %s" % r.stderr)
+    r = run(["bricklink", "combos", "--from-folder", os.path.join(out, "Solo"), "--name", "Solo", "--out", out], home)
+    check(r.returncode == 0, "from folder: %s" % r.stderr.decode())
+    check(os.path.exists(os.path.join(out, "Solo.xml")) and
+          ET.parse(os.path.join(out, "Solo.xml")).getroot().findtext("combo") == "True", "Solo.xml")
+    # A name that would leave the folder.
+    r = run(["bricklink", "combos", "--colours", "1", "--name", "../up", "--out", out], home)
+    check(r.returncode == 2 and not os.path.exists(os.path.join(home, "up")), "../up accepted")
 
 for f in failures:
     print("FAIL:", f)

@@ -11,7 +11,11 @@
 #include "bricklink/combopricing.h"
 #include "core/errorlog.h"
 #include "core/recordingdialogs.h"
+#include "engine/mosaicresult.h"
 #include "library/librarytestutil.h"
+#include "output/pdf/pdfblueprintwriter.h"
+#include "output/spreadsheet/spreadsheetwriters.h"
+#include "output/wantedlistwriter.h"
 #include "support/testhome.h"
 
 #include <QDir>
@@ -176,6 +180,10 @@ TEST(ComboNames, NamesThatWouldNotSplitBackOrLeaveTheFolderAreRefused)
         EXPECT_FALSE(ComboColourNameProblem(QString::fromLatin1(bad)).isEmpty()) << bad;
     for (const char *good : {"Trans-Clear", "Light Bluish Gray", "Pearl Gold"})
         EXPECT_TRUE(ComboColourNameProblem(QString::fromLatin1(good)).isEmpty()) << good;
+    // The see-through master goes with "trans" in any case.
+    for (const char *see : {"Trans-Clear", "TRANS-RED", "Glitter trans-Purple"})
+        EXPECT_TRUE(IsTransparentColourName(QString::fromLatin1(see))) << see;
+    EXPECT_FALSE(IsTransparentColourName(QStringLiteral("Red")));
 }
 
 TEST(ComboCost, ExactDecimalsRoundHalvesToEvenAndMissingPricesCountZero)
@@ -434,5 +442,39 @@ TEST_F(Combos, TheMenuCommandAsksAndReportsOnlyWhatHappened)
         EXPECT_TRUE(dialogs.questions.last().contains(QLatin1String("4 older pictures")));
         EXPECT_TRUE(dialogs.questions.last().contains(QLatin1String("Duo.xml exists")));
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("Duo/Red+Red_5+5_Combo.bmp"))));
+    }
+}
+
+TEST(ComboOutputs, AColourWithoutPlatesLeavesNoFileAndLogsItsError)
+{
+    // A finished 2 x 1 mosaic of a combination table whose colours did not
+    // split (no plates): no output may list half of it.
+    MosaicResult r;
+    r.valid = true;
+    r.HasCombos = true;
+    r.GridWidth = 2;
+    r.GridHeight = 1;
+    r.Colours.resize(1);
+    r.Placement = Grid<PlacementCell>(2, 1);
+    r.Placement.at(0, 0) = {0, 1, 1};
+    r.Placement.at(1, 0) = {0, 1, 1};
+    QTemporaryDir dir;
+    WantedListWriter wanted;
+    XlsWriter xls;
+    XlsxWriter xlsx;
+    PdfBlueprintWriter pdf;
+    const struct {
+        MosaicWriter *writer;
+        const char *code;
+    } cases[] = {{&wanted, nullptr}, {&xls, "Error E013"}, {&xlsx, "Error E013"}, {&pdf, "Error E014"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.writer->name().toStdString());
+        ErrorLog::instance().reset();
+        const QString path = dir.filePath(QStringLiteral("out.") + c.writer->defaultExtension());
+        EXPECT_FALSE(c.writer->writeFile(r, path));
+        EXPECT_TRUE(c.writer->errorString().contains(QLatin1String("two stacked plates")));
+        EXPECT_FALSE(QFileInfo::exists(path));
+        if (c.code)
+            EXPECT_TRUE(ErrorLog::instance().lines().join(QLatin1Char('\n')).contains(QLatin1String(c.code)));
     }
 }
