@@ -4,7 +4,7 @@ output with real readers: ImageMagick identify (picture sizes), PIL (corner and
 centre colours), xmllint (the table and the wanted list), pdftotext/pdfinfo
 (the combination pages) and openpyxl (the combination sheet).
 
-  check_combos.py CLI PICTURE DATA_DIR
+  check_combos.py CLI PICTURE DATA_DIR WANTED_LIST_SCHEMA
 DATA_DIR holds the installed BrickLink files (Bricklink_Colours.xml and
 Bricklink_Prices.xml) the command prices from."""
 import glob
@@ -21,7 +21,7 @@ from PIL import Image
 import openpyxl
 import xlrd
 
-cli, picture, data_dir = sys.argv[1:4]
+cli, picture, data_dir, schema = sys.argv[1:5]
 failures = []
 
 
@@ -113,7 +113,8 @@ with tempfile.TemporaryDirectory() as home:
         expected = [("3024", n, square[n]) for n in order if n in square] + \
                    [("4073", n, round_[n]) for n in order if n in round_]
         listing = os.path.join(o, "Bricklink_Want_List.xml")
-        check(subprocess.run(["xmllint", "--noout", listing]).returncode == 0, "wanted list is not XML")
+        lint = subprocess.run(["xmllint", "--noout", "--schema", schema, listing], capture_output=True)
+        check(lint.returncode == 0, "wanted list: %s" % lint.stderr.decode())
         items = [(i.findtext("ITEMID"), int(i.findtext("COLOR")), int(i.findtext("MINQTY")))
                  for i in ET.parse(listing).getroot().findall("ITEM")]
         check(items == expected, "wanted list %s != %s" % (items, expected))
