@@ -16,6 +16,7 @@
 #include "output/pdf/pdfblueprintwriter.h"
 #include "output/spreadsheet/spreadsheetwriters.h"
 #include "output/wantedlistwriter.h"
+#include "support/pdfreaders.h"
 #include "support/testhome.h"
 
 #include <QDir>
@@ -462,11 +463,10 @@ TEST(ComboOutputs, AColourWithoutPlatesLeavesNoFileAndLogsItsError)
     WantedListWriter wanted;
     XlsWriter xls;
     XlsxWriter xlsx;
-    PdfBlueprintWriter pdf;
     const struct {
         MosaicWriter *writer;
         const char *code;
-    } cases[] = {{&wanted, nullptr}, {&xls, "Error E013"}, {&xlsx, "Error E013"}, {&pdf, "Error E014"}};
+    } cases[] = {{&wanted, nullptr}, {&xls, "Error E013"}, {&xlsx, "Error E013"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.writer->name().toStdString());
         ErrorLog::instance().reset();
@@ -474,7 +474,54 @@ TEST(ComboOutputs, AColourWithoutPlatesLeavesNoFileAndLogsItsError)
         EXPECT_FALSE(c.writer->writeFile(r, path));
         EXPECT_TRUE(c.writer->errorString().contains(QLatin1String("two stacked plates")));
         EXPECT_FALSE(QFileInfo::exists(path));
-        if (c.code)
+        if (c.code) {
             EXPECT_TRUE(ErrorLog::instance().lines().join(QLatin1Char('\n')).contains(QLatin1String(c.code)));
+        }
+    }
+    ErrorLog::instance().reset();
+    QString error;
+    EXPECT_FALSE(WritePdfBlueprint(r, dir.filePath(QStringLiteral("out.pdf")), NumberedTexts(), {}, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("two stacked plates")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out.pdf"))));
+    EXPECT_TRUE(ErrorLog::instance().lines().join(QLatin1Char('\n')).contains(QLatin1String("Error E014")));
+}
+
+TEST(ComboOutputs, PdfPagesAreCountedAsDrawnWhenPlateListsRunOver)
+{
+    // 180 combinations of 360 distinct plate colours in a 60 x 3 mosaic: the
+    // plate lists run over onto further pages on the summary and sections.
+    MosaicResult r;
+    r.valid = true;
+    r.HasCombos = true;
+    r.GridWidth = 60;
+    r.GridHeight = 3;
+    r.PicturePath = QStringLiteral("many.png");
+    r.Placement = Grid<PlacementCell>(60, 3);
+    for (int i = 0; i < 180; ++i) {
+        LibraryColour colour;
+        colour.Name = QStringLiteral("C%1").arg(i);
+        colour.setRgb(i, 255 - i, 128);
+        r.Colours.push_back(colour);
+        ComboSplit split;
+        split.SquareIndex = i;
+        split.RoundIndex = 180 + i;
+        split.Square = {i + 1, QStringLiteral("Square %1").arg(i), QStringLiteral("102030"), 16, 32, 48};
+        split.Round = {i + 200, QStringLiteral("Round %1").arg(i), QStringLiteral("A0B0C0"), 160, 176, 192};
+        r.Combos.push_back(split);
+        r.Placement.at(i % 60, i / 60) = {i, 1, 1};
+    }
+    r.ColoursUsed.assign(180, 1);
+    QTemporaryDir dir;
+    for (const int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        PdfBlueprintOptions options;
+        options.Type = type;
+        const QString path = dir.filePath(QStringLiteral("many%1.pdf").arg(type));
+        QString error;
+        ASSERT_TRUE(WritePdfBlueprint(r, path, NumberedTexts(), options, &error)) << error.toStdString();
+        const int pages = PdfInfoField(path, QStringLiteral("Pages")).toInt();
+        EXPECT_EQ(pages, PdfBlueprintPageCount(r, options));
+        EXPECT_GT(pages, 2 + 2 + 5); // more than summary, sections and legend alone
+        EXPECT_TRUE(PdfText(path).contains(QLatin1String("180 = 3024 Square 179 + 4073 Round 179")));
     }
 }

@@ -18,7 +18,7 @@
 namespace tegulor {
 
 class PdfCanvas;
-class SectionGrid;
+struct BrickBlueprintContext;
 struct InterfaceTexts;
 struct MosaicResult;
 
@@ -30,10 +30,9 @@ constexpr int LegendRowsPerPage = 37;
 // Pages of the whole document: 2 + sections x (1 or 2) + legend pages.
 int BrickBlueprintPageCount(const MosaicResult &result, const PdfBlueprintOptions &options);
 
-// The page map of a summary page: one box of `cell` units per section at
-// left 50 and top `Y0`, labelled "%d,%d" (page column, page row), over a
-// grey box as large as the mosaic.
-void DrawPageMap(PdfCanvas &canvas, const SectionGrid &grid, int width, int height, double Y0, int cell);
+// The cover page (the canvas stands on it): `title`, the result picture as
+// large as the page allows, and the date.
+void DrawBlueprintCover(BrickBlueprintContext &bp, const QString &title);
 
 // Draws the whole document on `canvas` (which stands on its first page).
 // Returns false when the progress callback cancelled.

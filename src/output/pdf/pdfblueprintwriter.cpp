@@ -1,16 +1,44 @@
 #include "output/pdf/pdfblueprintwriter.h"
 
-#include "engine/mosaicresult.h"
 #include "core/errorlog.h"
+#include "engine/mosaicresult.h"
 #include "output/comboplates.h"
 #include "output/pdf/brickblueprint.h"
 #include "output/pdf/comboblueprint.h"
+#include "output/pdf/ministeckblueprint.h"
 #include "output/pdf/pdfcanvas.h"
 #include "output/pdf/pdffooter.h"
 
 #include <QIODevice>
 
 namespace tegulor {
+
+namespace {
+
+// One kind of blueprint: its keywords, the code logged when it cannot be
+// written, and how it is drawn and paged.
+struct BlueprintEntry {
+    const char *keywords;
+    const char *logCode;
+    bool (*draw)(PdfCanvas &, const MosaicResult &, const InterfaceTexts &, const PdfBlueprintOptions &);
+    int (*pages)(const MosaicResult &, const PdfBlueprintOptions &);
+};
+
+const BlueprintEntry &BlueprintFor(const MosaicResult &result)
+{
+    static const BlueprintEntry brick{"Tegulor, Brick Build Blueprint", LogCode::E025, DrawBrickBlueprint,
+                                      BrickBlueprintPageCount};
+    static const BlueprintEntry ministeck{"Tegulor, LEGO Build Blueprint", LogCode::E032, DrawMinisteckBlueprint,
+                                          MinisteckBlueprintPageCount};
+    // A table of round-plate combinations: the pages of its plates.
+    static const BlueprintEntry combos{"Tegulor, Combo Build Blueprint", LogCode::E014, DrawComboBlueprint,
+                                       ComboBlueprintPageCount};
+    if (result.HasCombos)
+        return combos;
+    return result.Kind == LibraryKind::Ministeck ? ministeck : brick;
+}
+
+} // namespace
 
 bool PdfBlueprintWriter::write(const MosaicResult &result, QIODevice *device)
 {
@@ -23,37 +51,47 @@ bool PdfBlueprintWriter::write(const MosaicResult &result, QIODevice *device)
     if (o.Type != 1 && o.Type != 2)
         return fail(QStringLiteral("the PDF type must be 1 or 2, not %1").arg(o.Type));
 
+    const BlueprintEntry &blueprint = BlueprintFor(result);
+    if (result.HasCombos && !HasComboPlates(result))
+        return fail(QStringLiteral("not every colour of the table can be made from two stacked plates"));
     PdfDocumentInfo info;
     info.Title = QStringLiteral("Tegulor document");
     info.Subject = QStringLiteral("Tegulor PDF print");
-    info.Keywords = QStringLiteral("Tegulor, Brick Build Blueprint");
+    info.Keywords = QString::fromLatin1(blueprint.keywords);
     info.Author = ProgramCredit();
     info.Creator = QStringLiteral("Tegulor");
     info.CreationDate = o.Now.isValid() ? o.Now : QDateTime::currentDateTime();
 
-    // A table of round-plate combinations gets the pages of its plates; a
-    // failure there is logged as the combination pages' error.
-    const bool combos = result.HasCombos;
-    const auto failed = [&](const QString &error) {
-        if (combos)
-            WriteLog(LogCode::E014);
-        return fail(error);
-    };
-    if (combos && !HasComboPlates(result))
-        return failed(QStringLiteral("not every colour of the table can be made from two stacked plates"));
     PdfCanvas canvas(o.Paper, BrickBlueprintResolution, info);
     if (!canvas.isValid())
-        return failed(QStringLiteral("cannot start the PDF document"));
-    const bool drawn = combos ? DrawComboBlueprint(canvas, result, m_texts, o, LoadComboPartPictures(o.CatalogueFolder))
-                              : DrawBrickBlueprint(canvas, result, m_texts, o);
-    if (!drawn)
-        return failed(QStringLiteral("cancelled"));
+        return fail(QStringLiteral("cannot start the PDF document"));
+    if (!blueprint.draw(canvas, result, m_texts, o))
+        return fail(QStringLiteral("cancelled"));
     const QByteArray pdf = canvas.finish();
     if (pdf.isEmpty())
-        return failed(QStringLiteral("the PDF document could not be made"));
+        return fail(QStringLiteral("the PDF document could not be made"));
     if (device->write(pdf) != pdf.size())
-        return failed(device->errorString());
+        return fail(device->errorString());
     return true;
+}
+
+int PdfBlueprintPageCount(const MosaicResult &result, const PdfBlueprintOptions &options)
+{
+    return BlueprintFor(result).pages(result, options);
+}
+
+bool WritePdfBlueprint(const MosaicResult &result, const QString &path, const InterfaceTexts &texts,
+                       const PdfBlueprintOptions &options, QString *error)
+{
+    PdfBlueprintWriter writer;
+    writer.setTexts(texts);
+    writer.setBlueprintOptions(options);
+    if (writer.writeFile(result, path))
+        return true;
+    WriteLog(BlueprintFor(result).logCode);
+    if (error)
+        *error = writer.errorString();
+    return false;
 }
 
 } // namespace tegulor
