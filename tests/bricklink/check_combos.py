@@ -175,6 +175,54 @@ with tempfile.TemporaryDirectory() as home:
     r = run(["bricklink", "combos", "--colours", "1", "--name", "../up", "--out", out], home)
     check(r.returncode == 2 and not os.path.exists(os.path.join(home, "up")), "../up accepted")
 
+
+def write_catalogue(folder):
+    """A hand-made catalogue: White, Black, Trans-Clear and Blue+Green (a name
+    that cannot be part of a picture name), all sold as 3024 and 4073."""
+    os.makedirs(folder)
+    cols = [(1, "White", "FFFFFF"), (11, "Black", "212121"), (12, "Trans-Clear", "EEEEEE"), (20, "Blue+Green", "2080A0")]
+    with open(os.path.join(folder, "Bricklink_Catalogue.xml"), "w") as f:
+        f.write("<catalogue>" + "".join(
+            '<item ID="%s"><category>Plate</category><catalogue>1</catalogue><description>x</description>'
+            '<width>1</width><length>1</length><height>0.4</height></item>' % p for p in ("3024", "4073"))
+                + "</catalogue>")
+    with open(os.path.join(folder, "Bricklink_Colours.xml"), "w") as f:
+        f.write("<colours>" + "".join(
+            '<colour number="%d"><name>%s</name><hex>%s</hex><red>%d</red><green>%d</green><blue>%d</blue></colour>'
+            % (n, name, h, int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16)) for n, name, h in cols) + "</colours>")
+    pairs = [(p, n) for p in ("3024", "4073") for n, _, _ in cols]
+    with open(os.path.join(folder, "Bricklink_Parts.xml"), "w") as f:
+        f.write("<parts>" + "".join('<item ID="%s"><color>%d</color><offered>2</offered></item>' % pn
+                                    for pn in pairs) + "</parts>")
+    with open(os.path.join(folder, "Bricklink_Prices.xml"), "w") as f:
+        f.write("<prices>" + "".join(
+            '<item ID="%s"><color>%d</color><usedlots>1</usedlots><newlots>1</newlots><usedqty>9</usedqty>'
+            '<newqty>9</newqty><usedmin>0.01</usedmin><newmin>0.01</newmin><usedavg>0.02</usedavg>'
+            '<newavg>0.03</newavg><usedqtyavg>0.02</usedqtyavg><newqtyavg>0.02</newqtyavg><usedmax>0.1</usedmax>'
+            '<newmax>0.1</newmax></item>' % pn for pn in pairs) + "</prices>")
+    return {n: tuple(int(h[i:i + 2], 16) for i in (0, 2, 4)) for n, _, h in cols}
+
+
+with tempfile.TemporaryDirectory() as home:
+    data = os.path.join(home, "data")
+    rgb = write_catalogue(data)
+    out = os.path.join(home, "DIR")
+    # One picture path blocked by a folder: that picture fails, the rest is made.
+    os.makedirs(os.path.join(out, "Hand", "White+White_1+1_Combo.bmp"))
+    r = run(["bricklink", "combos", "--colours", "1,11,12,20", "--name", "Hand", "--out", out, "--data", data,
+             "--pictures-only"], home)
+    text = r.stdout.decode()
+    check(r.returncode == 1, "a failed picture must fail the command: %d" % r.returncode)
+    check("Made: 8" in text and "Skipped: 1" in text and "Failed: 1" in text, "counts: %s" % text)
+    check("Blue+Green (20)" in text, "the left-out colour is not named: %s" % text)
+    # The see-through round plate lets the square show: its centre is neither plate colour.
+    img = Image.open(os.path.join(out, "Hand", "Black+Trans-Clear_11+12_Combo.bmp")).convert("RGB")
+    centre = img.getpixel((img.width // 2, img.height // 2))
+    check(rgb[11][0] < centre[0] < rgb[12][0], "see-through centre %s" % (centre,))
+    solid = Image.open(os.path.join(out, "Hand", "Trans-Clear+White_12+1_Combo.bmp")).convert("RGB")
+    check(solid.getpixel((solid.width // 2, solid.height // 2)) == rgb[1], "solid centre")
+    check(solid.getpixel((4, 4)) == rgb[12], "corner of the Trans-Clear square")
+
 for f in failures:
     print("FAIL:", f)
 sys.exit(1 if failures else 0)
