@@ -28,6 +28,7 @@ struct AppState {
     InterfaceTexts texts;
     BrickLibrary library;
     BrickLinkData bricklink;
+    int BrickLinkPriceKind = DefaultPriceKind; // the data window's PriceKind (0..7)
     MosaicState mosaic;
     BuilderGrid builderGrid; // the brick covering every stud (BuildBricks after a run)
     SourcePicture source;   // the loaded picture and its working copies

@@ -110,6 +110,8 @@ private:
 
     void countParts();
     void fillResult();
+    void fillCombos(MosaicResult &r);
+    QString m_comboWarning;
 
     AppState &m_state;
     RunDialogs m_runDialogs;
@@ -275,6 +277,28 @@ void MosaicRun::countParts()
     m_counted = true;
 }
 
+// A table of combinations: the two plates of every colour, split from its
+// 1 x 1 picture name. When one colour does not split, no plates are listed
+// and the run says so; the plate outputs then refuse rather than list a part
+// of the mosaic.
+void MosaicRun::fillCombos(MosaicResult &r)
+{
+    const BrickLibrary &library = m_state.library;
+    r.HasCombos = library.HasCombos;
+    r.Combos.clear();
+    if (!library.HasCombos)
+        return;
+    for (int c = 0; c < library.ColourCount; ++c) {
+        const std::optional<ComboSplit> split = SplitCombo(library.pictureFile(c, 1, 1), m_state.bricklink);
+        if (!split) {
+            r.Combos.clear();
+            m_comboWarning = m_state.texts.it(340);
+            return;
+        }
+        r.Combos.push_back(*split);
+    }
+}
+
 void MosaicRun::fillResult()
 {
     const MosaicState &mosaic = m_state.mosaic;
@@ -293,6 +317,7 @@ void MosaicRun::fillResult()
     r.ShapeCount = library.ShapeCount;
     r.Colours = library.colours;
     r.Shapes = library.shapes;
+    fillCombos(r);
     r.GridWidth = mosaic.GridWidth;
     r.GridHeight = mosaic.GridHeight;
     r.RowHeightFactor = mosaic.RowHeightFactor;
@@ -596,6 +621,8 @@ MosaicRunResult MosaicRun::run()
     if (m_result.outcome == MosaicRunOutcome::Finished && m_counted)
         fillResult();
     m_result.mosaic.Warnings = m_runDialogs.messages;
+    if (!m_comboWarning.isEmpty())
+        m_result.mosaic.Warnings << m_comboWarning;
     m_progress.finish();
     if (m_hooks.runFinished)
         m_hooks.runFinished();

@@ -1,6 +1,7 @@
 #include "app/tableloading.h"
 
 #include "bricklink/bricklinkreprice.h"
+#include "bricklink/combopricing.h"
 #include "core/dialogs.h"
 #include "modes/pegboardmode.h"
 #include "library/datasetcheck.h"
@@ -36,7 +37,12 @@ TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
         context.hooks.rebuildFromPictures = [&state](BrickLibrary &library) {
             Progress progress;
             state.photo.analysis = AnalysePictureFolder(library.PictureFolder, progress);
-            RebuildLibraryFromPictures(library, state.photo.analysis, state.bricklink, false);
+            // With BrickLink data at hand every picture is tried as a plate
+            // combination and priced from the data window's price kind.
+            const PictureRebuildHooks hooks = state.bricklink.colours.empty()
+                                                  ? PictureRebuildHooks()
+                                                  : ComboPricingHooks(state.bricklink, state.BrickLinkPriceKind);
+            RebuildLibraryFromPictures(library, state.photo.analysis, state.bricklink, false, hooks);
         };
     TableLoadResult result = ReadTableFile(path, state.library, context);
     state.TypeLabel = result.TypeLabel;

@@ -4,6 +4,7 @@
 
 namespace tegulor::cli {
 
+int RunBrickLinkCombos(const QStringList &arguments); // cmd_bricklink_combos.cpp
 int RunBrickLinkInfo(const QStringList &arguments); // cmd_bricklink.cpp
 int RunBrickLinkInstall(const QStringList &arguments); // cmd_bricklink.cpp
 int RunBrickLinkMatrix(const QStringList &arguments); // cmd_bricklink.cpp
@@ -42,6 +43,7 @@ int RunVideoInfo(const QStringList &arguments); // cmd_video.cpp
 const std::vector<CliCommand> &AllCommands()
 {
     static const std::vector<CliCommand> commands = {
+        {QStringLiteral("bricklink combos"), QStringLiteral("Make round-plate combination pictures and their colour table"), RunBrickLinkCombos},
         {QStringLiteral("bricklink info"), QStringLiteral("Status and record counts of the BrickLink data files"), RunBrickLinkInfo},
         {QStringLiteral("bricklink install"), QStringLiteral("Install BrickLink data files from a folder or ZIP archive"), RunBrickLinkInstall},
         {QStringLiteral("bricklink matrix"), QStringLiteral("Write the part x colour price matrix as CSV"), RunBrickLinkMatrix},

@@ -6,6 +6,7 @@
 #include "bricklink/bricklinkreprice.h"
 #include "bricklink/bricklinktable.h"
 #include "bricklink/catalogueinstall.h"
+#include "cli/bricklinkcli.h"
 #include "cli/tablecommand.h"
 #include "core/atomicfile.h"
 
@@ -17,9 +18,10 @@
 
 namespace tegulor::cli {
 
-namespace {
+// The helpers below are shared with the other bricklink subcommands
+// (cli/bricklinkcli.h).
 
-int fail(const char *command, const QString &text, int code = 1)
+int fail(const char *command, const QString &text, int code)
 {
     std::fprintf(stderr, "tegulor-cli bricklink %s: %s\n", command, qUtf8Printable(text));
     return code;
@@ -44,7 +46,22 @@ const QCommandLineOption &priceKindOption()
     return option;
 }
 
-const QCommandLineOption &helpOption()
+const QCommandLineOption &tablesOutOption()
+{
+    static const QCommandLineOption option(
+        QStringLiteral("out"), QStringLiteral("The folder to write to (default: the colour tables folder)."),
+        QStringLiteral("DIR"));
+    return option;
+}
+
+const QCommandLineOption &tableUnityOption()
+{
+    static const QCommandLineOption option(QStringLiteral("unity"), QStringLiteral("Price unity (default 100)."),
+                                           QStringLiteral("N"), QStringLiteral("100"));
+    return option;
+}
+
+static const QCommandLineOption &helpOption()
 {
     static const QCommandLineOption option(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                            QStringLiteral("Show this help."));
@@ -86,7 +103,7 @@ std::optional<int> priceKindFrom(const QCommandLineParser &parser)
     return std::nullopt;
 }
 
-QString catalogueFolder(const QCommandLineParser &parser, const HeadlessSession &session)
+static QString catalogueFolder(const QCommandLineParser &parser, const HeadlessSession &session)
 {
     return parser.isSet(dataOption()) ? QFileInfo(parser.value(dataOption())).absoluteFilePath()
                                       : session.state.folders.CatalogueFolder;
@@ -103,7 +120,7 @@ BrickLinkLoadResult loadData(const QCommandLineParser &parser, HeadlessSession &
     return result;
 }
 
-QString csvField(const QString &text)
+static QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
         && !text.contains(QLatin1Char('\r')))
@@ -137,8 +154,6 @@ void printLibrary(const BrickLibrary &library)
         std::printf("\n");
     }
 }
-
-} // namespace
 
 int RunBrickLinkInfo(const QStringList &arguments)
 {
@@ -236,11 +251,8 @@ int RunBrickLinkTable(const QStringList &arguments)
         QStringLiteral("TABLE"));
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("The table name (file NAME.xml)."),
                                         QStringLiteral("NAME"));
-    const QCommandLineOption outOption(QStringLiteral("out"),
-                                       QStringLiteral("The folder to write to (default: the colour tables folder)."),
-                                       QStringLiteral("DIR"));
-    const QCommandLineOption unityOption(QStringLiteral("unity"), QStringLiteral("Price unity (default 100)."),
-                                         QStringLiteral("N"), QStringLiteral("100"));
+    const QCommandLineOption &outOption = tablesOutOption();
+    const QCommandLineOption &unityOption = tableUnityOption();
     const QCommandLineOption overwriteOption(QStringLiteral("overwrite"),
                                              QStringLiteral("Replace a table of that name."));
     parser.addOptions({dataOption(), priceKindOption(), partsOption, coloursOption, likeOption, nameOption, outOption,

@@ -87,6 +87,7 @@ QString WritePdfOption(const QCommandLineParser &parser, const AppState &state, 
     PdfBlueprintOptions options = PdfBlueprintOptionsFrom(state.options, sizePanelOf(state, result));
     if (QString error = applyFlags(parser, options); !error.isEmpty())
         return error;
+    options.CatalogueFolder = state.folders.CatalogueFolder;
     if (result.isPegboard())
         return WritePegboardPdf(state, result, BlueprintPdfPath(state.results.ResultName, result.PicturePath),
                                 options.Paper);

@@ -17,6 +17,7 @@
 // - Pictures are implicitly shared QImages: copying a result copies no
 //   pixels. They stay in memory; nothing here is a path to a work file.
 // - Warnings are the messages of the run, one per entry, in order.
+#include "bricklink/combonames.h"
 #include "core/grid.h"
 #include "engine/mosaicstate.h"
 #include "engine/parts/ministeckcount.h"
@@ -79,6 +80,11 @@ struct MosaicResult {
     int ShapeCount = 0;
     std::vector<LibraryColour> Colours;
     std::vector<BrickShape> Shapes;
+    // A table of round-plate combinations (HasCombos): the two plates of
+    // every colour, one per table colour; empty when a colour's picture name
+    // did not split (the run then warns, and the plate outputs refuse).
+    bool HasCombos = false;
+    std::vector<ComboSplit> Combos;
 
     // The grid and what was laid on it.
     int GridWidth = 0;

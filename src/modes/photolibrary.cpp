@@ -101,7 +101,9 @@ bool RebuildLibraryFromPictures(BrickLibrary &library, PictureFolderAnalysis &an
         library.LargestSide = std::max({library.LargestSide, shape.Width, shape.Height});
     }
 
-    bool lastWasCombo = false;
+    // Combinations only when every picture is one: a table whose last
+    // picture happens to split must not be split by the outputs as a whole.
+    bool everyCombo = true;
     bool everyComboPriced = true;
     for (PictureRecord &p : analysis.Pictures) {
         const int c = colourOf.value(p.Group);
@@ -122,12 +124,12 @@ bool RebuildLibraryFromPictures(BrickLibrary &library, PictureFolderAnalysis &an
         p.ColourIndex = c;
         if (hooks.priceCombination) {
             bool priced = false;
-            lastWasCombo = hooks.priceCombination(library, p, s, c, priced);
+            everyCombo = hooks.priceCombination(library, p, s, c, priced) && everyCombo;
             everyComboPriced = everyComboPriced && priced;
         }
     }
     if (hooks.priceCombination) {
-        library.HasCombos = lastWasCombo;
+        library.HasCombos = everyCombo;
         library.UsesBrickLink = everyComboPriced;
     }
     library.buildEntryTexts();

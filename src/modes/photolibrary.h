@@ -28,8 +28,10 @@ namespace tegulor {
 struct PictureRebuildHooks {
     // Round-plate combinations: called for every picture with the entry the
     // picture is filed under (after the table's first activation). Returns
-    // whether the picture's name is a combination (two colour numbers) and,
-    // through `priced`, whether its entry was priced from BrickLink prices.
+    // whether the picture's name is a combination and, through `priced`,
+    // whether its entry was priced from BrickLink prices. The table has
+    // combinations when every picture is one, and uses BrickLink prices when
+    // every picture was priced.
     // Unset: no picture is tried, and the table's HasCombos and
     // UsesBrickLink stay as they are.
     std::function<bool(BrickLibrary &library, const PictureRecord &picture, int shape, int colour,

@@ -1,11 +1,9 @@
 #include "output/wantedlist.h"
 
 #include "bricklink/bricklinkindex.h"
-#include "bricklink/bricklinkreader.h"
 #include "core/errorlog.h"
 #include "library/xmltextbuilder.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace tegulor {
@@ -37,30 +35,13 @@ std::vector<WantedListRow> WantedRows(const std::vector<WantedPart> &parts, cons
     return rows;
 }
 
-std::optional<ComboPlates> SplitComboName(const QString &pictureFile)
+std::vector<WantedPart> PlateWantedParts(const std::vector<PlateLine> &lines)
 {
-    // Only the file name: a folder may hold "+" or "_" of its own.
-    QString name = pictureFile;
-    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    if (slash >= 0)
-        name = name.mid(slash + 1);
-    const qsizetype plus1 = name.indexOf(QLatin1Char('+'));
-    if (plus1 < 0)
-        return std::nullopt;
-    const qsizetype under1 = name.indexOf(QLatin1Char('_'), plus1 + 1);
-    if (under1 < 0)
-        return std::nullopt;
-    const qsizetype plus2 = name.indexOf(QLatin1Char('+'), under1 + 1);
-    if (plus2 < 0)
-        return std::nullopt;
-    const qsizetype under2 = name.indexOf(QLatin1Char('_'), plus2 + 1);
-    if (under2 < 0)
-        return std::nullopt;
-    const std::optional<int> square = ParseBrickLinkWholeNumber(name.mid(under1 + 1, plus2 - under1 - 1));
-    const std::optional<int> round = ParseBrickLinkWholeNumber(name.mid(plus2 + 1, under2 - plus2 - 1));
-    if (!square || !round)
-        return std::nullopt;
-    return ComboPlates{*square, *round};
+    std::vector<WantedPart> parts;
+    parts.reserve(lines.size());
+    for (const PlateLine &line : lines)
+        parts.push_back({line.PartId, line.Colour.Number, static_cast<int>(line.Count)});
+    return parts;
 }
 
 std::vector<WantedListRow> RefillWantedRows(const std::vector<WantedListRow> &old, std::vector<WantedListRow> rows)

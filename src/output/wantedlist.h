@@ -9,6 +9,8 @@
 // `M&M <2x4>` comes back as typed. UTF-8, two-space indent, CR LF, saved
 // atomically: a failed save leaves the old file whole.
 #include "bricklink/bricklinkdata.h"
+#include "bricklink/combonames.h"
+#include "output/comboplates.h"
 #include "library/bricklibrary.h"
 
 #include <QString>
@@ -73,24 +75,17 @@ std::vector<WantedPart> SingleWantedParts(const BrickLibrary &library, CountFn c
     return parts;
 }
 
-// The two plates of a combination colour, read from its picture name
-// ("<square name>+<round name>_<square number>+<round number>_..."; only the
-// file name counts, not its folder). No value when the numbers are not whole
-// numbers.
-struct ComboPlates {
-    int Square = 0;
-    int Round = 0;
-};
-std::optional<ComboPlates> SplitComboName(const QString &pictureFile);
-
 // The parts of a table of round-plate combinations: per BrickLink colour (in
 // the colour list's order) the square plates "3024" first, then the round
 // plates "4073", counting each colour's placed 1 x 1 parts (`count1x1(colour)`).
-// No value when a colour's picture name does not split or names a colour the
-// BrickLink data lack (the list must not be made then).
+// No value when a colour's picture name does not split (SplitCombo) (the
+// list must not be made then).
 template <typename CountFn>
 std::optional<std::vector<WantedPart>> ComboWantedParts(const BrickLibrary &library, const BrickLinkData &data,
                                                         CountFn count1x1);
+
+// The wanted parts of plate lines, in their order.
+std::vector<WantedPart> PlateWantedParts(const std::vector<PlateLine> &lines);
 
 // The list rows filled again: the new rows, keeping the remarks typed into
 // the old rows at the same positions (a refill does not wipe them).
@@ -109,28 +104,16 @@ template <typename CountFn>
 std::optional<std::vector<WantedPart>> ComboWantedParts(const BrickLibrary &library, const BrickLinkData &data,
                                                         CountFn count1x1)
 {
-    std::vector<long long> square(data.colours.size(), 0);
-    std::vector<long long> round(data.colours.size(), 0);
+    std::vector<ComboSplit> combos;
+    std::vector<long long> counts;
     for (int c = 0; c < library.ColourCount; ++c) {
-        const std::optional<ComboPlates> plates = SplitComboName(library.pictureFile(c, 1, 1));
-        if (!plates)
+        std::optional<ComboSplit> split = SplitCombo(library.pictureFile(c, 1, 1), data);
+        if (!split)
             return std::nullopt;
-        const int s = data.colourIndexOf(plates->Square);
-        const int r = data.colourIndexOf(plates->Round);
-        if (s < 0 || r < 0)
-            return std::nullopt;
-        const int n = count1x1(c);
-        square[static_cast<std::size_t>(s)] += n;
-        round[static_cast<std::size_t>(r)] += n;
+        combos.push_back(*split);
+        counts.push_back(count1x1(c));
     }
-    std::vector<WantedPart> parts;
-    for (std::size_t i = 0; i < data.colours.size(); ++i)
-        if (square[i] > 0)
-            parts.push_back({QStringLiteral("3024"), data.colours[i].Number, static_cast<int>(square[i])});
-    for (std::size_t i = 0; i < data.colours.size(); ++i)
-        if (round[i] > 0)
-            parts.push_back({QStringLiteral("4073"), data.colours[i].Number, static_cast<int>(round[i])});
-    return parts;
+    return PlateWantedParts(ComboPlateLines(combos, counts));
 }
 
 } // namespace tegulor

@@ -10,6 +10,8 @@ namespace tegulor {
 std::vector<WantedPart> WantedPartsOf(const MosaicResult &result)
 {
     std::vector<WantedPart> parts;
+    if (result.HasCombos)
+        return PlateWantedParts(ComboPlateLines(result));
     for (const PartsLine &line : result.Parts.lines())
         if (line.Count > 0)
             parts.push_back({line.ShapeId, line.ColourNumber, line.Count});
@@ -28,6 +30,8 @@ bool WantedListWriter::write(const MosaicResult &result, QIODevice *device)
 {
     if (!result.valid)
         return fail(QStringLiteral("there is no finished mosaic to list"));
+    if (result.HasCombos && !HasComboPlates(result))
+        return fail(QStringLiteral("not every colour of the table can be made from two stacked plates"));
     QString error;
     const std::optional<QByteArray> bytes = FormatXmlText(BuildWantedListText(rows(result)), &error);
     if (!bytes)

@@ -14,15 +14,13 @@
 
 namespace tegulor {
 
-namespace {
-
-void drawCover(BrickBlueprintContext &bp)
+void DrawBlueprintCover(BrickBlueprintContext &bp, const QString &title)
 {
     PdfCanvas &canvas = bp.canvas;
     const int W = std::max(1, bp.result.GridWidth);
     const int H = std::max(1, bp.result.GridHeight);
     canvas.setFont(QStringLiteral("Calibri"), 20);
-    canvas.text(50, 90, Format("Project \"%s\"", {bp.project}));
+    canvas.text(50, 90, title);
     const int maxW = bp.PW - 160;
     const int maxH = bp.PH - 250;
     int boxW = maxW;
@@ -37,6 +35,8 @@ void drawCover(BrickBlueprintContext &bp)
     canvas.setFont(QStringLiteral("Calibri Light"), 13);
     canvas.text(50, boxH + 150, QStringLiteral("Date: ") + bp.date);
 }
+
+namespace {
 
 void drawSummary(BrickBlueprintContext &bp)
 {
@@ -100,7 +100,7 @@ bool DrawBrickBlueprint(PdfCanvas &canvas, const MosaicResult &result, const Int
                         const PdfBlueprintOptions &options)
 {
     BrickBlueprintContext bp(canvas, result, texts, options);
-    drawCover(bp);
+    DrawBlueprintCover(bp, Format("Project \"%s\"", {bp.project}));
     drawSummary(bp);
     if (!DrawBrickSections(bp))
         return false;

@@ -18,6 +18,7 @@
 namespace tegulor {
 
 class PdfCanvas;
+struct BrickBlueprintContext;
 struct InterfaceTexts;
 struct MosaicResult;
 
@@ -28,6 +29,10 @@ constexpr int LegendRowsPerPage = 37;
 
 // Pages of the whole document: 2 + sections x (1 or 2) + legend pages.
 int BrickBlueprintPageCount(const MosaicResult &result, const PdfBlueprintOptions &options);
+
+// The cover page (the canvas stands on it): `title`, the result picture as
+// large as the page allows, and the date.
+void DrawBlueprintCover(BrickBlueprintContext &bp, const QString &title);
 
 // Draws the whole document on `canvas` (which stands on its first page).
 // Returns false when the progress callback cancelled.

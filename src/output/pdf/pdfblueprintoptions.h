@@ -19,6 +19,7 @@ struct PdfBlueprintOptions {
     PdfPaper Paper = PdfPaper::a4();
     QString SizePanel;     // the status bar's size text, "<label>: 51.2 x 38.4 cm (2.03 MB)"
     QDateTime Now;         // the date printed; the current time when invalid
+    QString CatalogueFolder; // part pictures ("3024.jpg", ...) of the combination pages; may be empty
     // Hears (sections done, sections in all) after every section; returning
     // false cancels the document.
     std::function<bool(int, int)> Progress;

@@ -2,7 +2,9 @@
 
 #include "core/errorlog.h"
 #include "engine/mosaicresult.h"
+#include "output/comboplates.h"
 #include "output/pdf/brickblueprint.h"
+#include "output/pdf/comboblueprint.h"
 #include "output/pdf/ministeckblueprint.h"
 #include "output/pdf/pdfcanvas.h"
 #include "output/pdf/pdffooter.h"
@@ -22,13 +24,18 @@ struct BlueprintEntry {
     int (*pages)(const MosaicResult &, const PdfBlueprintOptions &);
 };
 
-const BlueprintEntry &BlueprintFor(LibraryKind kind)
+const BlueprintEntry &BlueprintFor(const MosaicResult &result)
 {
     static const BlueprintEntry brick{"Tegulor, Brick Build Blueprint", LogCode::E025, DrawBrickBlueprint,
                                       BrickBlueprintPageCount};
     static const BlueprintEntry ministeck{"Tegulor, LEGO Build Blueprint", LogCode::E032, DrawMinisteckBlueprint,
                                           MinisteckBlueprintPageCount};
-    return kind == LibraryKind::Ministeck ? ministeck : brick;
+    // A table of round-plate combinations: the pages of its plates.
+    static const BlueprintEntry combos{"Tegulor, Combo Build Blueprint", LogCode::E014, DrawComboBlueprint,
+                                       ComboBlueprintPageCount};
+    if (result.HasCombos)
+        return combos;
+    return result.Kind == LibraryKind::Ministeck ? ministeck : brick;
 }
 
 } // namespace
@@ -44,7 +51,9 @@ bool PdfBlueprintWriter::write(const MosaicResult &result, QIODevice *device)
     if (o.Type != 1 && o.Type != 2)
         return fail(QStringLiteral("the PDF type must be 1 or 2, not %1").arg(o.Type));
 
-    const BlueprintEntry &blueprint = BlueprintFor(result.Kind);
+    const BlueprintEntry &blueprint = BlueprintFor(result);
+    if (result.HasCombos && !HasComboPlates(result))
+        return fail(QStringLiteral("not every colour of the table can be made from two stacked plates"));
     PdfDocumentInfo info;
     info.Title = QStringLiteral("Tegulor document");
     info.Subject = QStringLiteral("Tegulor PDF print");
@@ -68,7 +77,7 @@ bool PdfBlueprintWriter::write(const MosaicResult &result, QIODevice *device)
 
 int PdfBlueprintPageCount(const MosaicResult &result, const PdfBlueprintOptions &options)
 {
-    return BlueprintFor(result.Kind).pages(result, options);
+    return BlueprintFor(result).pages(result, options);
 }
 
 bool WritePdfBlueprint(const MosaicResult &result, const QString &path, const InterfaceTexts &texts,
@@ -79,7 +88,7 @@ bool WritePdfBlueprint(const MosaicResult &result, const QString &path, const In
     writer.setBlueprintOptions(options);
     if (writer.writeFile(result, path))
         return true;
-    WriteLog(BlueprintFor(result.Kind).logCode);
+    WriteLog(BlueprintFor(result).logCode);
     if (error)
         *error = writer.errorString();
     return false;
