@@ -1,5 +1,8 @@
 #include "ui/bricklinkform.h"
 
+#include "app/combolibrary.h"
+#include "ui/dialogprogress.h"
+
 #include "app/appstate.h"
 #include "app/bricklinkpickboard.h"
 #include "app/bricklinktablecommands.h"
@@ -89,9 +92,7 @@ void BricklinkForm::buildControls()
     QAction *open = addItem("Opentable1", QStringLiteral("Open table"), nullptr);
     connect(open, &QAction::triggered, this, &BricklinkForm::openTableRequested);
     table->addSeparator();
-    QAction *combos = addItem("CreateCombos1", QStringLiteral("Create Combo's"), nullptr);
-    combos->setEnabled(false);
-    combos->setToolTip(QStringLiteral("Not available yet: comes with the round-plate colour combinations."));
+    addItem("CreateCombos1", QStringLiteral("Create Combo's"), &BricklinkForm::CreateCombosClick);
 
     // Controls above the grids.
     auto *image = new QLabel(this);
@@ -242,6 +243,8 @@ void BricklinkForm::showPrices(bool prices)
 void BricklinkForm::PriceKindChange(int kind)
 {
     m_board->setPriceKind(kind);
+    // Tables of plate combinations are priced again on load with this kind.
+    m_state.BrickLinkPriceKind = kind;
     showCount();
 }
 
@@ -283,6 +286,20 @@ void BricklinkForm::SaveClick()
 void BricklinkForm::CopyToCurrentClick()
 {
     createTable(BrickLinkTableTarget::TempSet);
+}
+
+void BricklinkForm::CreateCombosClick()
+{
+    if (!m_dialogs)
+        return;
+    QProgressDialog dialog(QStringLiteral("Progress of table creation"), QStringLiteral("Cancel"), 0, 1, this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    DialogProgress progress(dialog);
+    const ComboLibraryResult result =
+        CreateCombos(m_state, m_board->matrix(), m_board->picks(), m_board->priceKind(), *m_dialogs, progress);
+    if (result.outcome == ComboLibraryOutcome::Created)
+        Q_EMIT tableLoaded();
 }
 
 void BricklinkForm::ExitBtnClick()

@@ -50,6 +50,8 @@ public:
     void SaveAsClick();
     void SaveClick();
     void CopyToCurrentClick();
+    // "Create Combo's": a table of round-plate combinations of the picks.
+    void CreateCombosClick();
     void ExitBtnClick();
     // Shows the part's picture from the catalogue folder in BrickImg; a
     // missing or unreadable picture, or an ID that is no plain file name,

@@ -8,6 +8,7 @@
 #include "core/textformat.h"
 #include "output/psd/builderpsdwriter.h"
 #include "picture/studgridsizing.h"
+#include "ui/dialogprogress.h"
 #include "ui/imageview.h"
 #include "ui_builderform.h"
 
@@ -28,28 +29,6 @@
 namespace tegulor::ui {
 
 namespace {
-
-// The progress dialog of the layer build: one step per colour.
-class LayerProgress : public Progress {
-public:
-    explicit LayerProgress(QProgressDialog &dialog) : m_dialog(dialog) {}
-    void start(int total, const QString &label) override
-    {
-        Progress::start(total, label);
-        m_dialog.setMaximum(std::max(1, total));
-        m_dialog.setValue(0);
-    }
-    void step(int count) override
-    {
-        Progress::step(count);
-        m_dialog.setValue(std::min(done(), m_dialog.maximum()));
-        if (m_dialog.wasCanceled())
-            cancel();
-    }
-
-private:
-    QProgressDialog &m_dialog;
-};
 
 bool isBrickTable(const MosaicResult &result)
 {
@@ -152,7 +131,7 @@ bool BuilderForm::showBuilder(const MosaicResult &result, Dialogs &dialogs)
     QProgressDialog dialog(m_state.texts.it(274), QString(), 0, std::max(1, result.ColourCount), this);
     dialog.setObjectName(QStringLiteral("BuilderProgress"));
     dialog.setMinimumDuration(0);
-    LayerProgress progress(dialog);
+    DialogProgress progress(dialog);
     const bool built = result.valid && m_state.builderGrid.width() == result.GridWidth
                        && m_state.builderGrid.height() == result.GridHeight
                        && m_layers.build(m_state.builderGrid, m_state.mosaic.ColourUsed,

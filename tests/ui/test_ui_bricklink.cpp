@@ -123,10 +123,7 @@ TEST_F(UiBrickLink, PicksMakeATableThatLoadsAndThePriceKindRepricesIt)
     EXPECT_EQ(amounts->model()->columnCount(), int(data.catalogue.size()));
     EXPECT_EQ(amounts->model()->rowCount(), int(data.colours.size()));
     EXPECT_EQ(inForm<QComboBox>("PriceKind")->currentText(), QStringLiteral("Used Average"));
-    QAction *combos = form()->findChild<QAction *>(QStringLiteral("CreateCombos1"));
-    ASSERT_NE(combos, nullptr);
-    EXPECT_FALSE(combos->isEnabled());
-    EXPECT_FALSE(combos->toolTip().isEmpty());
+    ASSERT_NE(form()->findChild<QAction *>(QStringLiteral("CreateCombos1")), nullptr);
     // The hints of the window's controls.
     const char *hinted[] = {"CopyToCurrent", "CreateBtn", "ExitBtn", "PriceKind", "RBAmount", "RBCost", "SyncBtn"};
     for (int i = 0; i < 7; ++i)
@@ -501,3 +498,25 @@ TEST_F(UiBrickLink, TheExportGridsScrollTogetherAndAnUnknownColourIsNotFilled)
 }
 
 } // namespace
+
+TEST_F(UiBrickLink, CreateCombosMakesAndLoadsATableOfPlateCombinations)
+{
+    form()->buildData();
+    pickColour(1);
+    pickColour(5);
+    const QString folder = f.home().file(QStringLiteral("combos"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    f.dialogs().clear();
+    f.dialogs().fileAnswers = {folder};
+    f.dialogs().textAnswers = {QStringLiteral("Duo")};
+    f.dialogs().yesNoAnswers = {true}; // go on with the table
+    QAction *combos = form()->findChild<QAction *>(QStringLiteral("CreateCombos1"));
+    ASSERT_TRUE(combos->isEnabled());
+    combos->trigger();
+    // Every ordered pair of the two colours: four pictures and four colours.
+    EXPECT_EQ(QDir(folder + QStringLiteral("/Duo")).entryList({QStringLiteral("*_Combo.bmp")}, QDir::Files).size(), 4);
+    EXPECT_TRUE(f.state().DataFile.endsWith(QStringLiteral("/Duo.xml"))) << f.state().DataFile.toStdString();
+    EXPECT_TRUE(f.state().library.HasCombos);
+    EXPECT_EQ(f.state().library.ColourCount, 4);
+    EXPECT_TRUE(f.dialogs().texts().contains(QStringLiteral("New table successfully created")));
+}
