@@ -106,13 +106,14 @@ TEST(RenderReference, DrawingsAndSavedImagesKeepEveryPixel)
         const MosaicPictures &p = r.Pictures;
         if (print) {
             std::printf("        {\"%s\", ..., \"%s\", \"%s\", \"%s\", \"%s\"},\n", c.name,
-                        fingerprint(p.Rendered).constData(), fingerprint(p.Studs).constData(),
-                        fingerprint(p.BuilderStuds).constData(), fingerprint(p.WallBuilder).constData());
+                        fingerprint(p.Rendered).constData(), fingerprint(p.studs()).constData(),
+                        fingerprint(p.builderStuds()).constData(), fingerprint(p.WallBuilder).constData());
             continue;
         }
         EXPECT_EQ(fingerprint(p.Rendered), QByteArray(c.rendered));
-        EXPECT_EQ(fingerprint(p.Studs), QByteArray(c.studLayer));
-        EXPECT_EQ(fingerprint(p.BuilderStuds), QByteArray(c.builderStuds));
+        EXPECT_TRUE(p.Studs.isNull() && p.BuilderStuds.isNull()) << "no full-size work picture is kept";
+        EXPECT_EQ(fingerprint(p.studs()), QByteArray(c.studLayer));
+        EXPECT_EQ(fingerprint(p.builderStuds()), QByteArray(c.builderStuds));
         EXPECT_EQ(fingerprint(p.WallBuilder), QByteArray(c.wallBuilder));
 
         // The saved files hold the same pixels, read back by the image
