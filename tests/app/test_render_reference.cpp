@@ -13,8 +13,10 @@
 #include "support/testhome.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,18 @@ QByteArray fingerprint(const QImage &picture)
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3));
     return QByteArray::number(picture.width()) + 'x' + QByteArray::number(picture.height()) + ':'
            + hash.result().toHex().left(16);
+}
+
+// The count of differing pixels between two files, as ImageMagick's
+// compare reads them.
+QString differingPixels(const QString &a, const QString &b)
+{
+    QProcess compare;
+    compare.start(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), a, b,
+                                              QStringLiteral("null:")});
+    if (!compare.waitForFinished(60000))
+        return QStringLiteral("compare did not finish");
+    return QString::fromUtf8(compare.readAllStandardError()).trimmed();
 }
 
 struct RenderCase {
@@ -135,6 +149,14 @@ TEST(RenderReference, DrawingsAndSavedImagesKeepEveryPixel)
             ASSERT_FALSE(back.isNull()) << qPrintable(reader.errorString());
             EXPECT_FALSE(back.hasAlphaChannel()) << "stored as 24-bit colour";
             EXPECT_EQ(fingerprint(back), QByteArray(c.rendered));
+            // ImageMagick reads the same pixels as the BMP of the first
+            // round.
+            if (qstrcmp(format, "png") == 0) {
+                const QString bmp = home.file(QStringLiteral("reference.bmp"));
+                if (!QFileInfo::exists(bmp))
+                    ASSERT_TRUE(BmpWriter().writeFile(r, bmp));
+                EXPECT_EQ(differingPixels(path, bmp), QStringLiteral("0"));
+            }
         }
     }
 }
