@@ -44,9 +44,9 @@ StudLayer::StudLayer(const RenderSettings &s, const StudPictures &pictures, int 
         m_groundHeight = (m_rows + 1) * sp;
         m_groundRows.assign(sp, std::vector<QRgb>(width));
         for (int r = 0; r < sp; ++r) {
-            const QRgb *pegRow = reinterpret_cast<const QRgb *>(peg.constScanLine(r));
+            const QRgb *pegRow = peg.isNull() ? nullptr : reinterpret_cast<const QRgb *>(peg.constScanLine(r));
             for (int x = 0; x < width; ++x)
-                m_groundRows[r][x] = pegRow[x % sp];
+                m_groundRows[r][x] = pegRow ? pegRow[x % sp] : StudPictures::Ground;
         }
         return;
     }
@@ -88,7 +88,7 @@ void StudLayer::row(int y, QRgb *out) const
     groundRow(y, out);
     const int sp = m_studPixels;
     const int sy = y / sp;
-    if (sy >= m_rows)
+    if (sy >= m_rows || m_tile.isNull())
         return;
     const int width = m_size.width();
     const QRgb *tileRow = reinterpret_cast<const QRgb *>(m_tile.constScanLine(y - sy * sp));
