@@ -9,8 +9,6 @@
 
 #include <QImageWriter>
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <new>
 #include <vector>
 
