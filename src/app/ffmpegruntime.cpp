@@ -12,9 +12,10 @@
 // A video function that calls an FFmpeg function not listed here fails to
 // link with "undefined reference to <name>": add a forwarder below.
 //
-// When the libraries cannot be opened, every function reports failure
-// (null, an AVERROR code, or 0) and av_strerror says why, so the video code
-// reports the error it reports for any unreadable or unwritable file.
+// When the libraries cannot be opened, an error message says so once, every
+// function reports failure (null, an AVERROR code, or 0) and av_strerror
+// says why, so the video code reports the error it reports for any
+// unreadable or unwritable file.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -25,6 +26,7 @@ extern "C" {
 }
 
 #include <QLibrary>
+#include <QtGlobal>
 #include <QString>
 #include <array>
 #include <cstdio>
@@ -45,8 +47,12 @@ struct FfmpegLibraries {
                                                                   {"avformat", LIBAVFORMAT_VERSION_MAJOR}}};
         for (size_t i = 0; i < names.size(); ++i) {
             libraries[i].setFileNameAndVersion(QString::fromLatin1(names[i].first), names[i].second);
-            if (!libraries[i].load())
+            if (!libraries[i].load() && loaded) {
                 loaded = false;
+                // The video command's own message names the file; this says why.
+                qCritical("the FFmpeg libraries could not be loaded: %s",
+                          qUtf8Printable(libraries[i].errorString()));
+            }
         }
     }
 

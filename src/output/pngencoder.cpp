@@ -7,9 +7,11 @@
 #include <csetjmp>
 #include <png.h>
 
-namespace tegulor {
+namespace tegulor
+{
 
-namespace {
+namespace
+{
 
 struct EncodeContext {
     QIODevice *device = nullptr;
@@ -24,7 +26,9 @@ void onError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+void onWarning(png_structp, png_const_charp)
+{
+}
 
 void onWrite(png_structp png, png_bytep data, png_size_t length)
 {
@@ -38,7 +42,9 @@ void onWrite(png_structp png, png_bytep data, png_size_t length)
     }
 }
 
-void onFlush(png_structp) {}
+void onFlush(png_structp)
+{
+}
 
 // The libpng calls between the error jump point and the end; kept free of
 // objects with destructors, which a longjmp out of libpng would skip.
@@ -46,8 +52,9 @@ bool encodeRows(png_structp png, png_infop info, const QImage &picture, int leve
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
+        static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, level);
     // The mosaic is flat colour and repeating studs: the left-neighbour
     // filter keeps nearly all of the adaptive filters' gain for a fraction
@@ -95,7 +102,8 @@ bool EncodePng(const QImage &source, QIODevice *device, int level, QString *erro
     const bool written = encodeRows(png, info, picture, std::clamp(level, 0, 9));
     png_destroy_write_struct(&png, &info);
     if (!written && error)
-        *error = context.error.isEmpty() ? QStringLiteral("the PNG could not be encoded") : context.error;
+        *error = context.error.isEmpty() ? QStringLiteral("the PNG could not be encoded")
+                                         : context.error;
     return written;
 }
 

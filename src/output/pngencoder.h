@@ -7,7 +7,8 @@
 
 class QIODevice;
 
-namespace tegulor {
+namespace tegulor
+{
 
 // Writes `picture` as an 8-bit RGB PNG (alpha dropped) to `device` at zlib
 // level 0..9. RGB32 and ARGB32 pictures are read in place; other formats are

@@ -9,12 +9,17 @@
 
 using namespace tegulor;
 
-namespace {
+namespace
+{
 
 // Takes `room` bytes, then refuses every write, as a full disk does.
-class FullDevice : public QBuffer {
+class FullDevice : public QBuffer
+{
 public:
-    explicit FullDevice(qint64 room) : m_room(room) {}
+    explicit FullDevice(qint64 room)
+        : m_room(room)
+    {
+    }
 
 protected:
     qint64 writeData(const char *data, qint64 length) override
@@ -44,7 +49,7 @@ QImage gradient(QImage::Format format)
 
 TEST(PngEncoder, AFailingDeviceGivesItsError)
 {
-    for (const qint64 room : {qint64(0), qint64(40), qint64(2000)}) {
+    for (const qint64 room : { qint64(0), qint64(40), qint64(2000) }) {
         SCOPED_TRACE(room);
         FullDevice device(room);
         ASSERT_TRUE(device.open(QIODevice::WriteOnly));
@@ -61,11 +66,11 @@ TEST(PngEncoder, AFailingDeviceGivesItsError)
 
 TEST(PngEncoder, EveryFormatAndLevelKeepsThePixels)
 {
-    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_RGB888,
-                                        QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB16}) {
+    for (const QImage::Format format : { QImage::Format_ARGB32, QImage::Format_RGB32,
+             QImage::Format_RGB888, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB16 }) {
         const QImage source = gradient(format);
         const QImage expected = source.convertToFormat(QImage::Format_RGB32);
-        for (const int level : {0, 1, 6, 9}) {
+        for (const int level : { 0, 1, 6, 9 }) {
             SCOPED_TRACE(QStringLiteral("format %1 level %2").arg(format).arg(level).toStdString());
             QBuffer buffer;
             ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));

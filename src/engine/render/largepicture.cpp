@@ -8,9 +8,11 @@
 #include <sys/mman.h>
 #endif
 
-namespace tegulor {
+namespace tegulor
+{
 
-namespace {
+namespace
+{
 
 #ifdef Q_OS_LINUX
 constexpr size_t HugePage = size_t(2) << 20;
@@ -43,7 +45,7 @@ Mapping *mapHuge(size_t length)
     if (tail > 0)
         munmap(reinterpret_cast<void *>(aligned + length), tail);
     madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
-    return new Mapping{reinterpret_cast<void *>(aligned), length};
+    return new Mapping { reinterpret_cast<void *>(aligned), length };
 }
 #endif
 
@@ -58,8 +60,8 @@ QImage NewLargePicture(QSize size, QImage::Format format)
     const qint64 bytes = qint64(bytesPerLine) * size.height();
     if (bytes >= qint64(4 * HugePage) && bytes < std::numeric_limits<qsizetype>::max()) {
         if (Mapping *mapping = mapHuge(static_cast<size_t>(bytes))) {
-            QImage picture(static_cast<uchar *>(mapping->address), size.width(), size.height(), bytesPerLine,
-                           format, unmap, mapping);
+            QImage picture(static_cast<uchar *>(mapping->address), size.width(), size.height(),
+                bytesPerLine, format, unmap, mapping);
             if (!picture.isNull())
                 return picture;
             unmap(mapping);

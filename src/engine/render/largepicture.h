@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QSize>
 
-namespace tegulor {
+namespace tegulor
+{
 
 // An uninitialised 32-bit picture (Format_ARGB32 or Format_RGB32) of `size`;
 // null when the memory cannot be had. Small pictures are ordinary QImages.

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tegulor {
+namespace tegulor
+{
 
-namespace {
+namespace
+{
 
 constexpr QRgb CheckerGrey = 0xFFE6E6E6; // RGB(230, 230, 230)
 
@@ -22,8 +24,12 @@ QImage scaledTile(const QImage &stud, int studPixels)
 
 } // namespace
 
-StudLayer::StudLayer(const RenderSettings &s, const StudPictures &pictures, int gridWidth, int gridHeight, QSize size)
-    : m_size(size), m_studPixels(s.StudPixels), m_columns(std::max(0, gridWidth)), m_rows(std::max(0, gridHeight))
+StudLayer::StudLayer(const RenderSettings &s, const StudPictures &pictures, int gridWidth,
+    int gridHeight, QSize size)
+    : m_size(size)
+    , m_studPixels(s.StudPixels)
+    , m_columns(std::max(0, gridWidth))
+    , m_rows(std::max(0, gridHeight))
 {
     const int sp = m_studPixels;
     if (sp <= 0 || size.isEmpty()) {
@@ -44,7 +50,8 @@ StudLayer::StudLayer(const RenderSettings &s, const StudPictures &pictures, int 
         m_groundHeight = (m_rows + 1) * sp;
         m_groundRows.assign(sp, std::vector<QRgb>(width));
         for (int r = 0; r < sp; ++r) {
-            const QRgb *pegRow = peg.isNull() ? nullptr : reinterpret_cast<const QRgb *>(peg.constScanLine(r));
+            const QRgb *pegRow
+                = peg.isNull() ? nullptr : reinterpret_cast<const QRgb *>(peg.constScanLine(r));
             for (int x = 0; x < width; ++x)
                 m_groundRows[r][x] = pegRow ? pegRow[x % sp] : StudPictures::Ground;
         }
@@ -78,8 +85,8 @@ void StudLayer::groundRow(int y, QRgb *out) const
         std::fill(out, out + width, StudPictures::Ground);
         return;
     }
-    const std::vector<QRgb> &ground =
-        m_pegs ? m_groundRows[y % m_groundPeriod] : m_groundRows[(y / m_groundPeriod) % 2];
+    const std::vector<QRgb> &ground
+        = m_pegs ? m_groundRows[y % m_groundPeriod] : m_groundRows[(y / m_groundPeriod) % 2];
     std::memcpy(out, ground.data(), sizeof(QRgb) * width);
 }
 
@@ -112,7 +119,8 @@ QImage StudLayer::wholePicture(bool studs) const
         return picture;
     uchar *bits = picture.bits();
     for (int y = 0; y < m_size.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(bits + static_cast<qsizetype>(y) * picture.bytesPerLine());
+        QRgb *line
+            = reinterpret_cast<QRgb *>(bits + static_cast<qsizetype>(y) * picture.bytesPerLine());
         if (studs)
             row(y, line);
         else

@@ -12,19 +12,21 @@
 #include <QSize>
 #include <vector>
 
-namespace tegulor {
+namespace tegulor
+{
 
 struct MosaicState;
 struct RenderSettings;
 struct StudPictures;
 
-class StudLayer {
+class StudLayer
+{
 public:
     StudLayer() = default;
     // The ground and tiles for a drawing of `size` pixels; no stud is
     // covered yet.
-    StudLayer(const RenderSettings &settings, const StudPictures &pictures, int gridWidth, int gridHeight,
-              QSize size);
+    StudLayer(const RenderSettings &settings, const StudPictures &pictures, int gridWidth,
+        int gridHeight, QSize size);
 
     // Puts a stud on the grid cell (x, y); cells outside the grid are ignored.
     void cover(int x, int y);
@@ -55,7 +57,7 @@ private:
     int m_columns = 0; // grid cells that can hold a stud
     int m_rows = 0;
     std::vector<quint8> m_covered; // m_columns x m_rows, row-major
-    QImage m_tile;                 // one stud, studPixels square
+    QImage m_tile; // one stud, studPixels square
     // Rows of the ground: for a checkerboard its two row patterns (used
     // for the first m_groundHeight rows, by (y / m_groundPeriod) % 2);
     // for beads one row per pixel row of a peg (by y % m_groundPeriod).
