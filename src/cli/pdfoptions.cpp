@@ -90,12 +90,10 @@ QString WritePdfOption(const QCommandLineParser &parser, const AppState &state, 
     if (result.isPegboard())
         return WritePegboardPdf(state, result, BlueprintPdfPath(state.results.ResultName, result.PicturePath),
                                 options.Paper);
-    PdfBlueprintWriter writer;
-    writer.setTexts(state.texts);
-    writer.setBlueprintOptions(options);
     const QString path = BlueprintPdfPath(state.results.ResultName, result.PicturePath);
-    if (!writer.writeFile(result, path))
-        return QStringLiteral("cannot write %1: %2").arg(path, writer.errorString());
+    QString error;
+    if (!WritePdfBlueprint(result, path, state.texts, options, &error))
+        return QStringLiteral("cannot write %1: %2").arg(path, error);
     result.WrittenFiles << path;
     return {};
 }

@@ -17,6 +17,32 @@ bool isReportedCell(const PlacementCell &cell)
     return cell.isAnchor() || cell.ExtentX < 0 || cell.ExtentY < 0 || cell.ColourIndex < 0;
 }
 
+// Ministeck tables: the sets and strips to buy, per colour and in all, with
+// their prices and the estimated cost.
+QJsonObject ministeckReport(const MosaicResult &result)
+{
+    const MinisteckTally &t = result.Ministeck;
+    QJsonArray colours;
+    for (size_t c = 0; c < result.Colours.size(); ++c) {
+        const int sets = c < t.MinisteckSets.size() ? t.MinisteckSets[c] : 0;
+        const int strips = c < t.MinisteckStrips.size() ? t.MinisteckStrips[c] : 0;
+        if (sets <= 0 && strips <= 0)
+            continue;
+        colours.append(QJsonObject{{QStringLiteral("colourIndex"), int(c)},
+                                   {QStringLiteral("colourNumber"), result.Colours[c].Number},
+                                   {QStringLiteral("colourName"), result.Colours[c].Name},
+                                   {QStringLiteral("sets"), sets},
+                                   {QStringLiteral("strips"), strips}});
+    }
+    return QJsonObject{{QStringLiteral("sets"), t.TotalSets},
+                       {QStringLiteral("strips"), t.TotalStrips},
+                       {QStringLiteral("setPrice"), t.SetPrice},
+                       {QStringLiteral("stripPrice"), t.StripPrice},
+                       {QStringLiteral("cost"), t.MinisteckCost},
+                       {QStringLiteral("currency"), result.CurrencyCode},
+                       {QStringLiteral("colours"), colours}};
+}
+
 } // namespace
 
 QJsonDocument BuildMosaicReport(const MosaicResult &result)
@@ -81,6 +107,8 @@ QJsonDocument BuildMosaicReport(const MosaicResult &result)
                               {QStringLiteral("currency"), result.CurrencyCode}});
     report.insert(QStringLiteral("usedColourCount"), result.UsedColourCount);
     report.insert(QStringLiteral("files"), QJsonArray::fromStringList(result.WrittenFiles));
+    if (result.Kind == LibraryKind::Ministeck)
+        report.insert(QStringLiteral("ministeck"), ministeckReport(result));
     if (result.Photo.Matched || result.Photo.Drawn) {
         QJsonArray pictures;
         for (const BrickPictureCell &brick : result.Photo.Bricks)

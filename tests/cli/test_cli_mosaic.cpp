@@ -81,23 +81,6 @@ QJsonObject report(const CliRun &run)
     return QJsonDocument::fromJson(run.out.toUtf8()).object();
 }
 
-// Validates a report with the jsonschema package against the shipped schema.
-QString schemaProblems(const QString &json)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json,sys,jsonschema\n"
-                                 "schema=json.load(open(sys.argv[1]))\n"
-                                 "jsonschema.validate(json.load(sys.stdin), schema)\n"),
-                  QStringLiteral(TEGULOR_TEST_SOURCE_DIR "/../docs/mosaic-report.schema.json")});
-    python.write(json.toUtf8());
-    python.closeWriteChannel();
-    if (!python.waitForFinished(60000))
-        return QStringLiteral("the validator did not finish");
-    return python.exitCode() == 0 ? QString() : QString::fromUtf8(python.readAllStandardError()).right(600);
-}
-
 struct GridCase {
     const char *name;
     const char *table; // shipped table, empty: the built-in one
@@ -165,7 +148,7 @@ TEST(CliMosaic, GridCropAndRowHeightOnATableOfCases)
                 studs += cell[3].toInt() * cell[4].toInt();
         }
         EXPECT_EQ(studs, static_cast<long long>(c.width) * c.height);
-        EXPECT_EQ(schemaProblems(run.out), QString());
+        EXPECT_EQ(ReportSchemaProblems(run.out), QString());
 
         // The text output says the same.
         args.removeAt(args.indexOf(QStringLiteral("--json")) + 1);
@@ -214,7 +197,7 @@ TEST(CliMosaic, DuplicateShapeSizesCountOnceAndCostAgrees)
     EXPECT_TRUE(text.out.contains(QStringLiteral("(%1 cost units").arg(units))) << qPrintable(text.out);
     EXPECT_TRUE(text.out.contains(QStringLiteral("Est. cost: %1 EUR").arg(units / 100.0, 3, 'f', 0)))
         << qPrintable(text.out);
-    EXPECT_EQ(schemaProblems(json.out), QString());
+    EXPECT_EQ(ReportSchemaProblems(json.out), QString());
 }
 
 TEST(CliMosaic, UnityBelowOneIsReportedAsOne)
@@ -230,6 +213,6 @@ TEST(CliMosaic, UnityBelowOneIsReportedAsOne)
                                   home.path());
         ASSERT_EQ(run.code, 0) << qPrintable(run.err);
         EXPECT_EQ(report(run).value(QStringLiteral("table")).toObject().value(QStringLiteral("unity")).toInt(), 1);
-        EXPECT_EQ(schemaProblems(run.out), QString());
+        EXPECT_EQ(ReportSchemaProblems(run.out), QString());
     }
 }

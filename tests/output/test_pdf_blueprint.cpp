@@ -9,6 +9,7 @@
 #include "output/pdf/pdfpaper.h"
 #include "output/pdf/pdfsections.h"
 #include "output/writerregistry.h"
+#include "support/blueprinttexts.h"
 #include "support/pdfreaders.h"
 #include "support/testhome.h"
 
@@ -68,23 +69,11 @@ MosaicResult mosaic(int width, int height, int colours, const std::vector<Brick>
     return r;
 }
 
-InterfaceTexts texts()
-{
-    InterfaceTexts t;
-    const std::pair<int, const char *> entries[] = {
-        {33, "Mosaic size"}, {119, "Size"},     {129, "Est. cost"}, {217, "Amount of pages"},
-        {232, "Parts list"}, {262, "studs"},    {263, "Colour"},    {306, "Colours"},
-        {385, "Page map"},   {386, "DUPLO bricks"}, {387, "Beads"}, {388, "Part"}};
-    for (const auto &[n, text] : entries)
-        t.setInterface(n, QString::fromLatin1(text));
-    return t;
-}
-
 QString writeBlueprint(const ScopedHome &home, const MosaicResult &result, PdfBlueprintOptions options,
                        const QString &name = QStringLiteral("harbour.pdf"))
 {
     PdfBlueprintWriter writer;
-    writer.setTexts(texts());
+    writer.setTexts(BlueprintTexts());
     if (!options.Now.isValid())
         options.Now = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
     writer.setBlueprintOptions(options);

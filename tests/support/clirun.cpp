@@ -29,4 +29,20 @@ CliRun RunCli(const QStringList &arguments, const QString &home, const QByteArra
     return run;
 }
 
+QString ReportSchemaProblems(const QString &json)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json,sys,jsonschema\n"
+                                 "schema=json.load(open(sys.argv[1]))\n"
+                                 "jsonschema.validate(json.load(sys.stdin), schema)\n"),
+                  QStringLiteral(TEGULOR_TEST_SOURCE_DIR "/../docs/mosaic-report.schema.json")});
+    python.write(json.toUtf8());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(60000))
+        return QStringLiteral("the validator did not finish");
+    return python.exitCode() == 0 ? QString() : QString::fromUtf8(python.readAllStandardError()).right(600);
+}
+
 } // namespace tegulor::test

@@ -15,4 +15,8 @@ CliRun RunCli(const QStringList &arguments, const QString &home);
 // The same with `input` written to its standard input (then closed).
 CliRun RunCli(const QStringList &arguments, const QString &home, const QByteArray &input);
 
+// Validates a mosaic report (JSON text) with the jsonschema package against
+// docs/mosaic-report.schema.json: empty when valid, else the validator's words.
+QString ReportSchemaProblems(const QString &json);
+
 } // namespace tegulor::test

@@ -8,31 +8,13 @@
 #include "output/pdf/pdfcanvas.h"
 #include "output/pdf/pdffooter.h"
 #include "output/pdf/pdflegend.h"
+#include "output/pdf/pdfsummary.h"
 
 #include <algorithm>
 
 namespace tegulor {
 
 namespace {
-
-// A caption from the language file without a menu accelerator or the
-// blanks around it.
-QString caption(const InterfaceTexts &texts, int n)
-{
-    QString text = texts.it(n);
-    text.remove(QLatin1Char('&'));
-    return text.trimmed();
-}
-
-QImage coverPicture(const MosaicResult &r, int width, int height)
-{
-    QImage picture = r.Pictures.Rendered.isNull() ? r.Pictures.Stud : r.Pictures.Rendered;
-    // Twice the box's units keep the studs sharp in print without carrying
-    // the full result image into the file.
-    if (!picture.isNull() && (picture.width() > 2 * width || picture.height() > 2 * height))
-        picture = picture.scaled(2 * width, 2 * height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return picture.convertToFormat(QImage::Format_RGB32);
-}
 
 void drawCover(BrickBlueprintContext &bp)
 {
@@ -49,26 +31,11 @@ void drawCover(BrickBlueprintContext &bp)
         boxW = Round(double(W) / H * maxH);
     else
         boxH = Round(double(H) / W * maxW);
-    const QImage picture = coverPicture(bp.result, boxW, boxH);
+    const QImage picture = BlueprintCoverPicture(bp.result, boxW, boxH);
     if (!picture.isNull())
         canvas.image(50, 140, boxW, boxH, picture);
     canvas.setFont(QStringLiteral("Calibri Light"), 13);
     canvas.text(50, boxH + 150, QStringLiteral("Date: ") + bp.date);
-}
-
-void drawPageMap(BrickBlueprintContext &bp, double Y0, int J)
-{
-    PdfCanvas &canvas = bp.canvas;
-    const double N = bp.grid.studsPerPage();
-    canvas.rectangle(50, Y0, 50 + Round(bp.result.GridWidth / N * J), Y0 + Round(bp.result.GridHeight / N * J),
-                     Qt::white, QColor(222, 222, 222));
-    canvas.setTextColour(Qt::black);
-    for (int k = 1; k <= bp.grid.down(); ++k) {
-        for (int i = 1; i <= bp.grid.across(); ++i) {
-            canvas.rectangle(50 + (i - 1) * J, Y0 + (k - 1) * J, 50 + i * J, Y0 + k * J, Qt::black, std::nullopt);
-            canvas.text(54 + (i - 1) * J, Y0 + (k - 1) * J + 4, Format("%d,%d", {i, k}));
-        }
-    }
 }
 
 void drawSummary(BrickBlueprintContext &bp)
@@ -78,39 +45,18 @@ void drawSummary(BrickBlueprintContext &bp)
     const InterfaceTexts &t = bp.texts;
     constexpr int T = 30;
     constexpr int L = 25;
-    canvas.newPage();
-    canvas.setTextColour(Qt::black);
-    canvas.setFont(QStringLiteral("Calibri"), 20);
-    canvas.text(50, T, Format("Project Summary \"%s\"", {bp.project}));
-    canvas.setFont(QStringLiteral("Calibri Light"), 13);
-    const auto row = [&](int n, const QString &label, const QString &value) {
-        canvas.text(50, T + L * n, label);
-        if (!value.isEmpty())
-            canvas.text(300, T + L * n, value);
-    };
     const int unity = std::max(1, r.Parts.unity());
-    const QString sizeLabel = t.it(119);
-    const QString pages = Format("%d x %d", {bp.grid.across(), bp.grid.down()});
-    row(3, QStringLiteral("Date:"), bp.date);
-    row(4, caption(t, 129) + QLatin1Char(':'),
-        Format("%d %s", {Round(double(r.Parts.totalCostUnits()) / unity), r.CurrencyCode}));
-    row(5, sizeLabel + QLatin1Char(':'),
-        bp.options.SizePanel.startsWith(sizeLabel) ? bp.options.SizePanel.mid(sizeLabel.size() + 2)
-                                                   : bp.options.SizePanel);
-    row(6, caption(t, 33) + QLatin1Char(':'), Format("%d x %d %s", {r.GridWidth, r.GridHeight, t.it(262)}));
-    row(7, caption(t, 217) + QLatin1Char(':'),
-        Format("%s (%d %s)", {pages, bp.grid.studsPerPage(), t.it(262)}));
-    row(8, caption(t, 306) + QLatin1Char(':'), QString::number(bp.ticked.size()));
-    row(10, caption(t, 385) + QLatin1Char(':'), QString());
+    DrawSummaryHead(bp, 50, 300, T, L, 20, Format("Project Summary \"%s\"", {bp.project}),
+                    Format("%d %s", {Round(double(r.Parts.totalCostUnits()) / unity), r.CurrencyCode}));
 
     const int J = Round(std::min(double(bp.PW - 80) / bp.grid.across(), 40.0) * 72 / 96);
-    drawPageMap(bp, T + 11 * L, J);
+    DrawPageMap(bp, 50, T + 11 * L, J);
 
     const int D = bp.grid.down();
     const int heading = r.Kind == LibraryKind::Duplo ? 386 : r.Kind == LibraryKind::Beads ? 387 : 232;
     canvas.setFont(QStringLiteral("Calibri Light"), 13);
     canvas.setTextColour(Qt::black);
-    canvas.text(50, T + 12 * L + D * J, caption(t, heading) + QLatin1Char(':'));
+    canvas.text(50, T + 12 * L + D * J, BlueprintCaption(t, heading) + QLatin1Char(':'));
     DrawPartsTable(canvas, bp.tableOf(bp.whole), SummaryTableLook(32, T + 14 * L + D * J + 10, bp.PW));
     DrawFooter(canvas, 30, bp.PH - 35, 10, PageFooter(canvas.pageNumber(), bp.project));
 }
@@ -118,14 +64,8 @@ void drawSummary(BrickBlueprintContext &bp)
 void drawLegend(BrickBlueprintContext &bp)
 {
     PdfCanvas &canvas = bp.canvas;
-    const MosaicResult &r = bp.result;
     const QString colourWord = bp.texts.it(263).toLower();
-    std::vector<LegendRow> rows;
-    for (int colour : bp.ticked) {
-        const LibraryColour &c = r.Colours[size_t(colour)];
-        rows.push_back({c.Colour32, Format("%d = %s (%s %d)", {bp.numberOf[size_t(colour)], c.Name, colourWord,
-                                                                 c.Number})});
-    }
+    const std::vector<LegendRow> rows = ColourLegendRows(bp);
     std::vector<BrickSize> sizes = bp.whole.sizes();
     std::sort(sizes.begin(), sizes.end(), [](const BrickSize &a, const BrickSize &b) {
         return a.longer != b.longer ? a.longer < b.longer : a.shorter < b.shorter;

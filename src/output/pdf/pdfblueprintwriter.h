@@ -1,6 +1,8 @@
 #pragma once
-// The PDF blueprint writer of the registry ("pdf"): the brick blueprint of a
-// finished mosaic. It takes the language texts (labels) and the blueprint
+// The PDF blueprint writer of the registry ("pdf"): the building plan of a
+// finished mosaic. The table's kind picks the blueprint here and nowhere
+// else: Ministeck tables get the Ministeck blueprint, every other kind the
+// brick blueprint. It takes the language texts (labels) and the blueprint
 // options (studs per page, save type, paper, size text) before writing.
 #include "core/interfacetexts.h"
 #include "output/mosaicwriter.h"
@@ -26,5 +28,15 @@ private:
     InterfaceTexts m_texts;
     PdfBlueprintOptions m_options;
 };
+
+// Pages of the blueprint the writer makes for `result`.
+int PdfBlueprintPageCount(const MosaicResult &result, const PdfBlueprintOptions &options);
+
+// Writes the blueprint of `result` to `path` through QSaveFile (a failure
+// leaves the file that stood there whole). A failure logs the blueprint's
+// error code ("Error E032" for the Ministeck blueprint, "Error E025" for the
+// brick blueprint) and gives the reason in *error.
+bool WritePdfBlueprint(const MosaicResult &result, const QString &path, const InterfaceTexts &texts,
+                       const PdfBlueprintOptions &options, QString *error = nullptr);
 
 } // namespace tegulor

@@ -38,12 +38,12 @@ int DrawPartsTable(PdfCanvas &canvas, const PartsTableData &data, const PartsTab
     const auto sizeLabels = [&](double v) {
         canvas.setTextColour(Qt::black);
         for (size_t r = 0; r < data.sizeLabels.size(); ++r)
-            canvas.text(look.X0 + 10, look.Q + v + 20.0 * double(r + 1) + look.rowDy, data.sizeLabels[r]);
+            canvas.text(look.X0 + look.labelDx, look.Q + v + 20.0 * double(r + 1) + look.rowDy, data.sizeLabels[r]);
     };
     if (!data.columns.empty())
         sizeLabels(0);
     for (const PartsTableColumn &column : data.columns) {
-        if (inBand * cw + look.X0 > look.pageWidth - 120) {
+        if (!look.oneBand && inBand * cw + look.X0 > look.pageWidth - 120) {
             ++band;
             inBand = 0;
             sizeLabels(double(band) * (rows + 1) * look.bandRow);
@@ -54,7 +54,7 @@ int DrawPartsTable(PdfCanvas &canvas, const PartsTableData &data, const PartsTab
         canvas.rectangle(x, look.Q + v - cw + look.swatchDrop, x + cw, look.Q + v + look.swatchDrop,
                          TableLineColour(), SwatchFill(column.colour));
         canvas.setTextColour(TextColourOn(SwatchFill(column.colour).rgb()));
-        canvas.text(x + 8, look.Q + v - cw + look.numberDy, QString::number(column.number));
+        canvas.text(x + look.numberDx, look.Q + v - cw + look.numberDy, QString::number(column.number));
         canvas.setTextColour(Qt::black);
         for (size_t r = 0; r < data.sizeLabels.size(); ++r) {
             const double y = look.Q + v + 20.0 * double(r + 1) + look.rowDy;

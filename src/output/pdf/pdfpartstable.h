@@ -38,6 +38,9 @@ struct PartsTableLook {
     double numberDy = 8;    // number at (x + 8, Q + V - CW + numberDy)
     double rowDy = -16;     // rows at Q + V + 20 r + rowDy
     double countDx = 0;     // "%3d" at x + countDx; "  -" at x
+    double labelDx = 10;    // size labels at X0 + labelDx
+    double numberDx = 8;    // swatch number at x + numberDx
+    bool oneBand = false;   // all columns in one band (the caller sizes them to fit)
 };
 
 // The column offsets of the summary page and of a section page.
