@@ -147,7 +147,7 @@ int main(int argc, char **argv)
     result.Placement = state.BrickPlacement;
     result.ColoursUsed = state.ColourUsed;
     result.Drawing = settings;
-    result.Pictures.BuilderStuds = kept.Builder;
+    result.Pictures.BuilderStuds = kept.builder();
     // Only the builder's own pictures stay, as in the program after a run.
     state.RenderedMosaic = QImage();
     kept = StudPassPictures();

@@ -333,8 +333,7 @@ void MosaicRun::fillResult()
     r.CostLabel = m_result.costLabel;
     r.Pictures.Stud = mosaic.StudPicture;
     r.Pictures.Rendered = mosaic.RenderedMosaic;
-    r.Pictures.Studs = m_studPass.Studs;
-    r.Pictures.BuilderStuds = m_studPass.Builder;
+    r.Pictures.StudPass = m_studPass;
     r.Pictures.WallBuilder = m_studPass.WallBuilder;
     r.Drawing = RenderSettings::from(library, mosaic, m_state.options, m_state.shades);
     r.WrittenFiles = m_result.writtenFiles;

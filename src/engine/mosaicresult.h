@@ -15,7 +15,9 @@
 // - Colours and Shapes are the table as it stood after the run (shapes back
 //   in their own orientation), so writers need no BrickLibrary.
 // - Pictures are implicitly shared QImages: copying a result copies no
-//   pixels. They stay in memory; nothing here is a path to a work file.
+//   pixels. They stay in memory; nothing here is a path to a work file. The
+//   stud layers are kept as the layer that makes them (MosaicPictures::
+//   studs(), builderStuds()).
 // - Warnings are the messages of the run, one per entry, in order.
 #include "bricklink/combonames.h"
 #include "core/grid.h"
@@ -23,6 +25,7 @@
 #include "engine/parts/ministeckcount.h"
 #include "engine/parts/partslist.h"
 #include "engine/render/rendersettings.h"
+#include "engine/render/studdrawing.h"
 #include "library/bricklibrary.h"
 
 #include <QImage>
@@ -39,9 +42,17 @@ namespace tegulor {
 struct MosaicPictures {
     QImage Stud;         // W x H, one pixel per stud: the matched picture
     QImage Rendered;     // the drawn mosaic, StudPixels per stud (the result image)
-    QImage Studs;        // the stud layer of the 3-D drawing ("studs~")
-    QImage BuilderStuds; // the stud layer at the builder window's size ("bstuds~")
+    QImage Studs;        // the stud layer of the 3-D drawing ("studs~"), when made
+    QImage BuilderStuds; // the stud layer at the builder window's size ("bstuds~"), when made
     QImage WallBuilder;  // the white wall picture of the builder ("sstuds~"), walls only
+    // The stud pass of the run (no layer for a flat drawing). A run leaves
+    // Studs and BuilderStuds null so that no full-size work picture stands
+    // beside the result image; studs() and builderStuds() make them from the
+    // layer when a reader needs them.
+    StudPassPictures StudPass;
+
+    QImage studs() const { return Studs.isNull() ? StudPass.studs() : Studs; }
+    QImage builderStuds() const { return BuilderStuds.isNull() ? StudPass.builder() : BuilderStuds; }
 };
 
 // A photo mosaic's pictures: the picture drawn on every brick of the

@@ -1,8 +1,9 @@
 #pragma once
 // The result image writers: the rendered mosaic (MosaicPictures::Rendered)
-// stored as opaque 24-bit colour in PNG, JPEG or BMP. PNG is compressed at a
-// fast zlib level unless OutputSettings::PngLevel asks for another; JPEG uses
-// OutputSettings::JpegQuality.
+// stored as opaque 24-bit colour in PNG, JPEG or BMP. PNG is encoded by our
+// own libpng encoder (EncodePng) at a fast zlib level unless
+// OutputSettings::PngLevel asks for another; JPEG and BMP go through Qt's
+// writers, JPEG at OutputSettings::JpegQuality.
 #include "output/mosaicwriter.h"
 
 #include <QImage>
@@ -52,9 +53,5 @@ public:
 protected:
     const char *qtFormat() const override { return "bmp"; }
 };
-
-// Qt's PNG writer takes the zlib level as a quality 0..100 (100: level 0,
-// 0: level 9); the quality that gives `level`.
-int PngQualityForLevel(int level);
 
 } // namespace tegulor

@@ -410,6 +410,9 @@ void BuilderForm::ApplyBtnClick()
     drawing.StudPixels = m_result.StudPixels;
     drawing.RowHeightFactor = m_result.RowHeightFactor;
     const bool studs = m_state.options.CB3D && !m_result.Wall && !m_ministeck;
+    // The stud layer is made once, when the first brick is repainted.
+    if (studs && m_result.Pictures.Studs.isNull())
+        m_result.Pictures.Studs = m_result.Pictures.studs();
     const BuilderCell &cell = m_state.builderGrid.at(anchor.x(), anchor.y());
     PaintBrickInto(m_state.mosaic.RenderedMosaic, studs ? m_result.Pictures.Studs : QImage(), drawing, m_ministeck,
                    cell, BrickStuds(m_state.builderGrid, anchor), drawing.rowPixels());

@@ -1,8 +1,9 @@
 // The flat drawing: picture size, brick bevels pixel by pixel, wall courses,
-// shades and beads.
+// shades and beads; the large pictures the drawing is made in.
 #include "core/options.h"
 #include "core/progress.h"
 #include "engine/render/flatdrawing.h"
+#include "engine/render/largepicture.h"
 #include "engine/mosaicstate.h"
 #include "engine/render/shades.h"
 #include "library/bricklibrary.h"
@@ -240,4 +241,24 @@ TEST(DrawFlat, BeadsOverTheSoftenedOriginal)
     const QRgb edge = f.pixel(0, 20);
     EXPECT_GT(qRed(edge), 0);
     EXPECT_LT(qRed(edge), 255);
+}
+
+TEST(LargePicture, BehavesAsAnOrdinaryPictureAndCopiesOnWrite)
+{
+    // 2400 x 1200 x 4 bytes: above the size that goes to huge pages.
+    QImage picture = NewLargePicture(QSize(2400, 1200));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(2400, 1200));
+    EXPECT_EQ(picture.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(picture.bytesPerLine(), 2400 * 4);
+    picture.fill(qRgb(1, 2, 3));
+    picture.setPixel(2399, 1199, qRgb(9, 9, 9));
+    QImage copy = picture;
+    copy.setPixel(0, 0, qRgb(7, 7, 7));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(1, 2, 3)) << "a copy detaches before it is written";
+    EXPECT_EQ(copy.pixel(2399, 1199), qRgb(9, 9, 9));
+    picture = QImage(); // gives the mapping back; the copy stays whole
+    EXPECT_EQ(copy.pixel(1200, 600), qRgb(1, 2, 3));
+    EXPECT_EQ(NewLargePicture(QSize(10, 10), QImage::Format_RGB32).format(), QImage::Format_RGB32);
+    EXPECT_TRUE(NewLargePicture(QSize(0, 10)).isNull());
 }

@@ -239,11 +239,12 @@ TEST(DrawStuds, KeepsTheWorkPicturesInMemoryWithoutFiles)
         StudPassPictures kept;
         ASSERT_TRUE(DrawStuds(s, f.state, StudPictures::load(), QString(), f.builder, progress, &kept));
         EXPECT_TRUE(QDir(f.temp).isEmpty()) << "no work file is written";
-        ASSERT_EQ(kept.Studs.size(), f.state.RenderedMosaic.size());
+        const QImage studs = kept.studs();
+        ASSERT_EQ(studs.size(), f.state.RenderedMosaic.size());
         // At 8 pixels a stud the builder's picture is the stud layer itself.
-        EXPECT_EQ(kept.Builder.cacheKey(), kept.Studs.cacheKey());
+        EXPECT_EQ(kept.builder(), studs);
         // A stud on (0, 0), the ground on the uncovered (2, 1).
-        EXPECT_NE(kept.Studs.pixel(4, 4), kept.Studs.pixel(2 * 8 + 4, 8 + 4));
+        EXPECT_NE(studs.pixel(4, 4), studs.pixel(2 * 8 + 4, 8 + 4));
         EXPECT_EQ(kept.WallBuilder.isNull(), !wall);
         if (wall)
             EXPECT_EQ(kept.WallBuilder.pixel(0, 0), qRgb(255, 255, 255));

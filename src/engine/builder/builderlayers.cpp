@@ -112,7 +112,7 @@ BuilderLayerSettings BuilderLayerSettings::fromResult(const MosaicResult &result
                                                        + Round(s.DrawingStudPixels * (result.RowHeightFactor - 1.0)));
     const int w = std::max(1, result.GridWidth);
     const int h = std::max(1, result.GridHeight);
-    const QImage &studs = result.Pictures.BuilderStuds;
+    const QImage studs = result.Pictures.builderStuds();
     if (!s.Ministeck && !studs.isNull() && studs.width() % w == 0 && studs.height() % h == 0
         && studs.width() / w > 0 && studs.height() / h > 0) {
         s.Size.StudPixels = studs.width() / w;

@@ -3,6 +3,7 @@
 #include "core/progress.h"
 #include "core/rounding.h"
 #include "engine/mosaicstate.h"
+#include "engine/render/largepicture.h"
 #include "engine/render/rasterhelpers.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ bool DrawFlat(const RenderSettings &s, MosaicState &state, Progress &progress, c
     if (s.Beads && s.CBShowOrig && original && !original->isNull()) {
         state.RenderedMosaic = softenedBackground(*original, size);
     } else {
-        state.RenderedMosaic = QImage(size, QImage::Format_ARGB32);
+        state.RenderedMosaic = NewLargePicture(size);
         if (state.RenderedMosaic.isNull())
             return false;
         state.RenderedMosaic.fill(qRgb(255, 255, 255));

@@ -2,6 +2,7 @@
 
 #include "engine/layout/ministeckpieces.h"
 #include "engine/render/flatdrawing.h"
+#include "engine/render/largepicture.h"
 #include "engine/render/rasterhelpers.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ bool DrawMinisteckFlat(const RenderSettings &settings, MosaicState &state, Progr
         state.RenderedMosaic = QImage();
         return false;
     }
-    state.RenderedMosaic = QImage(size, QImage::Format_ARGB32);
+    state.RenderedMosaic = NewLargePicture(size);
     if (state.RenderedMosaic.isNull())
         return false;
     state.RenderedMosaic.fill(qRgb(255, 255, 255));

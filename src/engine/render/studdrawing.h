@@ -1,15 +1,18 @@
 #pragma once
-// The stud pass: a work picture with a stud on every covered stud (and a
-// checkerboard or empty pegs elsewhere) multiplied into RenderedMosaic for
-// the three-dimensional look. Its work pictures are kept in memory for the
-// builder window and printing (StudPassPictures); they are written to the
-// temporary folder only when a folder is given, for something outside the
-// process: "cstuds~.bmp" (the ground alone), "studs~.bmp" (with the studs),
+// The stud pass: a stud layer with a stud on every covered stud (and a
+// checkerboard or empty pegs elsewhere) multiplied into RenderedMosaic row by
+// row for the three-dimensional look; no full-size work picture is made for
+// it. The layer is kept for the builder window and printing
+// (StudPassPictures), which make its pictures when they need them; they are
+// written to the temporary folder only when a folder is given, for something
+// outside the process: "cstuds~.bmp" (the ground alone), "studs~.bmp" (with the studs),
 // "bstuds~.bmp" (studs at the builder's size) and "sstuds~.bmp" (white, for
 // wall mode). A failed save is logged (E021, E022, E023) and the pass goes on.
 #include "engine/render/rendersettings.h"
+#include "engine/render/studlayer.h"
 
 #include <QString>
+#include <memory>
 
 namespace tegulor {
 
@@ -35,15 +38,16 @@ struct StudPassFiles {
     static QString wallBuilder(const QString &folder);  // sstuds~.bmp
 };
 
-// The work pictures kept in memory. Studs is the pass's own picture (no
-// copy); Builder shares it when the builder's stud size is the drawing's;
-// WallBuilder (white, builder-sized) is kept for wall mosaics only. The
-// ground alone is a second full-size picture and is only made when the files
-// are written.
+// The work pictures kept in memory, as the stud layer that makes them on
+// demand: the whole layer ("studs~") and the builder's picture ("bstuds~",
+// the layer itself or resampled to 12 pixels a stud). WallBuilder (white,
+// builder-sized) is kept for wall mosaics only.
 struct StudPassPictures {
-    QImage Studs;
-    QImage Builder;
+    std::shared_ptr<const StudLayer> Layer;
     QImage WallBuilder;
+
+    QImage studs() const { return Layer ? Layer->picture() : QImage(); }
+    QImage builder() const { return Layer ? Layer->builderPicture() : QImage(); }
 };
 
 // The checkerboard square size for a stud size: Round(SP / 2 + 1).

@@ -1,0 +1,74 @@
+#include "engine/render/largepicture.h"
+
+#include <QtGlobal>
+#include <cstdint>
+#include <limits>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace tegulor
+{
+
+namespace
+{
+
+#ifdef Q_OS_LINUX
+constexpr size_t HugePage = size_t(2) << 20;
+
+struct Mapping {
+    void *address;
+    size_t length;
+};
+
+void unmap(void *info)
+{
+    auto *mapping = static_cast<Mapping *>(info);
+    munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+
+// `length` bytes at a huge-page boundary, marked for huge pages.
+Mapping *mapHuge(size_t length)
+{
+    const size_t padded = length + HugePage;
+    void *raw = mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
+    // Give back the parts before and after the aligned block.
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const size_t tail = start + padded - (aligned + length);
+    if (tail > 0)
+        munmap(reinterpret_cast<void *>(aligned + length), tail);
+    madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+    return new Mapping { reinterpret_cast<void *>(aligned), length };
+}
+#endif
+
+} // namespace
+
+QImage NewLargePicture(QSize size, QImage::Format format)
+{
+    if (size.isEmpty())
+        return QImage();
+#ifdef Q_OS_LINUX
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const qint64 bytes = qint64(bytesPerLine) * size.height();
+    if (bytes >= qint64(4 * HugePage) && bytes < std::numeric_limits<qsizetype>::max()) {
+        if (Mapping *mapping = mapHuge(static_cast<size_t>(bytes))) {
+            QImage picture(static_cast<uchar *>(mapping->address), size.width(), size.height(),
+                bytesPerLine, format, unmap, mapping);
+            if (!picture.isNull())
+                return picture;
+            unmap(mapping);
+        }
+    }
+#endif
+    return QImage(size, format);
+}
+
+} // namespace tegulor

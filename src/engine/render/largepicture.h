@@ -1,0 +1,16 @@
+#pragma once
+// New full-size drawings in memory that the kernel may back with huge pages:
+// a drawing of tens or hundreds of megabytes then costs a few hundred page
+// faults instead of one for every 4 KB, which on virtual machines is most of
+// the time of filling it.
+#include <QImage>
+#include <QSize>
+
+namespace tegulor
+{
+
+// An uninitialised 32-bit picture (Format_ARGB32 or Format_RGB32) of `size`;
+// null when the memory cannot be had. Small pictures are ordinary QImages.
+QImage NewLargePicture(QSize size, QImage::Format format = QImage::Format_ARGB32);
+
+} // namespace tegulor
