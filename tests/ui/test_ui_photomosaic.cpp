@@ -53,8 +53,9 @@ TEST(UiPhotoMosaic, PicturesButtonMakesATableAndTheGroupFollowsIt)
     ASSERT_TRUE(usePict->isEnabled());
     usePict->click();
     EXPECT_TRUE(f.state().options.RBUsePict);
-    if (auto *cb3d = f.find<QWidget>(QStringLiteral("CB3D")))
+    if (auto *cb3d = f.find<QWidget>(QStringLiteral("CB3D"))) {
         EXPECT_FALSE(cb3d->isEnabled());
+    }
     mosaic->click(); // unticking the photo mosaic unticks the picture layout
     EXPECT_FALSE(f.state().options.RBMosaic);
     EXPECT_FALSE(f.state().options.RBUsePict);
