@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace tegulor {
 
@@ -381,16 +382,27 @@ QImage ApplyPhotoFilter(const QImage &input, std::uint32_t filterRgb, int streng
     const double filterLum = lum(filter);
     const double filterSat = sat(filter);
     // One loop per mode, so that each is compiled with its blend inlined.
+    // None of these modes looks at the row, so the mixed colour of each
+    // picture colour is remembered in a small direct-mapped memo: a photo
+    // repeats its colours many times over.
+    constexpr int memoBits = 16;
+    constexpr std::uint64_t emptySlot = 0xFFFFFFFF00000000ull; // no colour has these key bits
+    std::vector<std::uint64_t> memo(std::size_t(1) << memoBits, emptySlot);
     const auto run = [&](auto blend) {
         for (int y = 0; y < picture.height(); ++y) {
             const auto *in = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y));
             auto *line = reinterpret_cast<std::uint32_t *>(out.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = in[x];
-                const std::uint32_t f = blend(p & 0xFFFFFFu, y);
-                line[x] = (p & 0xFF000000u)
-                          | rgb(mix(red(p), red(f), alpha), mix(green(p), green(f), alpha),
-                                mix(blue(p), blue(f), alpha));
+                const std::uint32_t colour = p & 0xFFFFFFu;
+                std::uint64_t &slot = memo[(colour * 0x9E3779B1u) >> (32 - memoBits)];
+                if (static_cast<std::uint32_t>(slot >> 32) != colour) {
+                    const std::uint32_t f = blend(colour, y);
+                    slot = (static_cast<std::uint64_t>(colour) << 32)
+                           | rgb(mix(red(p), red(f), alpha), mix(green(p), green(f), alpha),
+                                 mix(blue(p), blue(f), alpha));
+                }
+                line[x] = (p & 0xFF000000u) | static_cast<std::uint32_t>(slot & 0xFFFFFFu);
             }
         }
     };

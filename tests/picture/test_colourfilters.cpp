@@ -188,9 +188,11 @@ TEST(ColourFilters, BlackAndWhiteFiltersNeverFault)
 
 TEST(ColourFilters, TablePathMatchesPixelPath)
 {
-    // The 256-entry tables of the channel-wise effects and the per-pixel
-    // definition agree on a noisy picture, on both row parities.
-    const QImage picture = noisePicture(31, 4);
+    // The 256-entry tables of the channel-wise effects, the remembered
+    // colours of the per-pixel modes (more colours than memo slots, so
+    // slots are taken over) and the per-pixel definition agree on a noisy
+    // picture, on both row parities.
+    const QImage picture = noisePicture(331, 300);
     for (int effect = 0; effect < BlendEffectCount; ++effect) {
         const QImage out = ApplyPhotoFilter(picture, 0x3C91E2, 63, effect);
         const int alpha = FilterAlpha(63);
