@@ -119,6 +119,21 @@ int main(int argc, char **argv)
                    return ApplyPhotoFilter(picture, 0xFF8000, 50, static_cast<int>(effect));
                }), 250);
     }
+    // The per-pixel modes remember the result of each colour; a picture of
+    // pure noise, where hardly any colour comes twice, is their worst case.
+    QImage noise(4000, 3000, QImage::Format_ARGB32);
+    std::mt19937 random(11);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    for (const auto effect : {BlendEffect::Hue, BlendEffect::Luminosity}) {
+        const QByteArray name = BlendEffectNames().at(static_cast<int>(effect)).toUtf8() + " 50 %, noise";
+        report(name.constData(), bestMs(runs, [&] {
+                   return ApplyPhotoFilter(noise, 0xFF8000, 50, static_cast<int>(effect));
+               }), 250);
+    }
     const QPoint key(10, 10);
     report("key, tolerance 5, feather 5", bestMs(runs, [&] { return ChromaKey(picture, picture, key, 5, 5); }), 150);
     report("key mask only, feather 5", bestMs(runs, [&] {

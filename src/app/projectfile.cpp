@@ -14,6 +14,7 @@
 #include "library/librarykind.h"
 #include "library/xmlnodes.h"
 #include "library/xmltextbuilder.h"
+#include "picture/chromakey.h"
 #include "picture/loadpicture.h"
 #include "picture/photofilter.h"
 #include "picture/studgridsizing.h"
@@ -33,6 +34,9 @@ constexpr const char *ThreeDDepthElement = "_3Ddepth";
 // The largest grid a project may describe: the size spins' limit, doubled
 // for the studs of a DUPLO grid.
 constexpr int MaxProjectSide = 1296;
+
+// Key points beyond any picture are kept as "outside" (nothing keyed).
+constexpr int MaxPictureSide = 1 << 20;
 
 // The builder's text without the declaration line, to be appended to a
 // table's text.
@@ -232,6 +236,7 @@ private:
                 m_contents.damaged = true;
             }
         }
+        readKey(r);
         for (const pugi::xml_node &tick : ElementChildren(active))
             m_contents.activeColours.push_back(
                 NodeText(tick).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
@@ -252,6 +257,25 @@ private:
                             + QStringLiteral("\")\r") + texts.it(419));
         }
         return true;
+    }
+
+    // The chroma key, when the file carries it (older files and other
+    // writers do not): a group that cannot be read leaves the key as it was;
+    // values out of range are clamped like the others.
+    void readKey(const SettingsReader &r)
+    {
+        try {
+            const bool on = r.flag("applytrans");
+            const QPoint point(r.whole("keyx", -1, MaxPictureSide), r.whole("keyy", -1, MaxPictureSide));
+            const int tolerance = r.whole("tolerance", 0, ToleranceLimit);
+            const int feather = r.whole("feather", 0, FeatherLimit);
+            Options &o = m_state.options;
+            o.CBTrans = on;
+            o.TolBar = tolerance;
+            o.FeathBar = feather;
+            m_state.source.KeyPoint = point;
+        } catch (const XmlValueError &) {
+        }
     }
 
     // The cells go into StoredPlacement; the first bad one ends the reading
@@ -383,6 +407,14 @@ QString ProjectSettingsText(const AppState &state, bool full)
         if (colour.Active)
             xml.element("color", BoolText(colour.Ticked));
     xml.close();
+    // The chroma key comes after the colour ticks, where it does not move
+    // `activecolors` (whose position tells the full set from the short one)
+    // and where readers that do not know it pass it by.
+    xml.element("applytrans", BoolText(o.CBTrans));
+    xml.element("keyx", number(state.source.KeyPoint.x()));
+    xml.element("keyy", number(state.source.KeyPoint.y()));
+    xml.element("tolerance", number(o.TolBar));
+    xml.element("feather", number(o.FeathBar));
     xml.close();
     return bodyOf(xml);
 }

@@ -11,7 +11,8 @@
 // redweight greenweight blueweight sideways board base rotate autosize
 // uselimit limitperc collimit iterqual climit citer usehue contrast
 // saturation usemini1x1 uselshape optimmini useartkal usehama useperler
-// usenabbi activecolors. The Ministeck writer leaves out sharpedges and
+// usenabbi activecolors, then the chroma key: applytrans keyx keyy
+// tolerance feather. The Ministeck writer leaves out sharpedges and
 // everything from sideways to usenabbi. Booleans are "True" / "False",
 // numbers decimal integers (rounded halves to even), `filtercolor` the
 // colour with blue in the high byte, `activecolors` one `color` per table
@@ -28,7 +29,9 @@
 //
 // Reading (inside the table load): the position p of `activecolors` among
 // the children of `settings` tells the full set (p > 17) from the short one;
-// `sharpedges` missing or unreadable gives ResizeBox 2; `board` and
+// `sharpedges` missing or unreadable gives ResizeBox 2; values out of range
+// are clamped to their controls' ranges; the chroma key group, when present
+// and readable, sets CBTrans, KeyPoint, TolBar and FeathBar; `board` and
 // `autosize` are never read; a missing `sourcefile` picture shows 418/419.
 // The `data` cells go into StoredPlacement, sized to the grid the sizes
 // describe (twice the sizes for a DUPLO table, whose size boxes show the

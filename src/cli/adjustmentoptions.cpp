@@ -52,6 +52,8 @@ void AddAdjustmentOptions(QCommandLineParser &parser)
     add("list-effects", "List the photo filter's blend effects and exit.");
     add("key", "Make the colour at pixel X,Y of the picture (after a --rotate) transparent: "
                "those studs stay empty.", "X,Y");
+    add("key-area", "Make the rectangle of W x H pixels at X,Y of the picture (after a --rotate) "
+                    "transparent instead of a key colour: those studs stay empty.", "X,Y,W,H");
     add("tolerance", "Chroma key tolerance 0..10: keys colours whose largest channel "
                      "difference is at most 2.55 N (default 5).", "N");
     add("feather", "Chroma key soft edge in pixels, 0..5 (default 1).", "N");
@@ -104,6 +106,18 @@ bool ReadAdjustmentOptions(const QCommandLineParser &parser, AdjustmentSettings 
         settings.key = true;
         settings.keyPoint = QPoint(m.captured(1).toInt(), m.captured(2).toInt());
     }
+    if (parser.isSet(flag("key-area"))) {
+        static const QRegularExpression area(
+            QStringLiteral("^\\s*(\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*,\\s*(\\d{1,9})\\s*$"));
+        const QRegularExpressionMatch m = area.match(parser.value(flag("key-area")));
+        if (!m.hasMatch() || m.captured(3).toInt() < 1 || m.captured(4).toInt() < 1)
+            return failWith(QStringLiteral("--key-area takes a rectangle X,Y,W,H of the picture with W and H "
+                                           "at least 1, e.g. 0,0,100,50"));
+        if (settings.key)
+            return failWith(QStringLiteral("--key-area and --key exclude each other"));
+        settings.keyArea = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                 m.captured(4).toInt());
+    }
     if (!settings.key && (parser.isSet(flag("tolerance")) || parser.isSet(flag("feather"))))
         return failWith(QStringLiteral("--tolerance and --feather need --key X,Y"));
     settings.preparedOut = parser.value(flag("prepared-out"));
@@ -123,11 +137,12 @@ void ApplyAdjustmentOptions(const AdjustmentSettings &settings, Options &options
     options.FilterShape = settings.filterColour;
     options.FilterBar = settings.filterStrength;
     options.FilterFXBox = settings.filterEffect;
-    options.CBTrans = settings.key;
+    options.CBTrans = settings.key || !settings.keyArea.isEmpty();
     options.TolBar = settings.tolerance;
     options.FeathBar = settings.feather;
     if (settings.key)
         source.KeyPoint = settings.keyPoint;
+    source.KeyArea = settings.keyArea;
 }
 
 bool FinishAdjustmentOptions(const AdjustmentSettings &settings, const Options &options,
@@ -140,6 +155,18 @@ bool FinishAdjustmentOptions(const AdjustmentSettings &settings, const Options &
                          .arg(settings.keyPoint.y())
                          .arg(source.Width - 1)
                          .arg(source.Height - 1);
+        return false;
+    }
+    const QRect &area = settings.keyArea;
+    if (!area.isEmpty() && !QRect(0, 0, source.Width, source.Height).contains(area)) {
+        if (error)
+            *error = QStringLiteral("--key-area %1,%2,%3,%4 does not lie inside the picture of %5 x %6 pixels")
+                         .arg(area.x())
+                         .arg(area.y())
+                         .arg(area.width())
+                         .arg(area.height())
+                         .arg(source.Width)
+                         .arg(source.Height);
         return false;
     }
     UpdateSourceColours(source, options);

@@ -3,11 +3,12 @@
 // that prepare a picture (mosaic, match): read from the command line into
 // plain values, checked, applied to the options record like the "Prepare"
 // and "Transparency" panels set it, and checked again against the picture
-// once it is loaded (the key point must lie inside it).
+// once it is loaded (the key point and area must lie inside it).
 #include "core/options.h"
 
 #include <QCommandLineParser>
 #include <QPoint>
+#include <QRect>
 
 namespace tegulor {
 struct SourcePicture;
@@ -27,6 +28,7 @@ struct AdjustmentSettings {
     int filterEffect = 17;        // XFader
     bool key = false;             // set by --key
     QPoint keyPoint;
+    QRect keyArea;                // set by --key-area (empty: none)
     int tolerance = 5;            // 0..10
     int feather = 1;              // 0..5
     QString preparedOut;          // PNG of the prepared picture, empty: none

@@ -41,7 +41,7 @@ QImage ChromaKeyMask(const QImage &input, std::uint32_t key, int tolerance, int 
     feather = std::clamp(feather, 0, FeatherLimit);
     const int w = picture.width();
     const int h = picture.height();
-    QImage mask(w, h, QImage::Format_Grayscale8);
+    QImage mask = NewPicture(w, h, QImage::Format_Grayscale8);
     if (mask.isNull())
         return {};
 
@@ -68,10 +68,20 @@ QImage ChromaKeyMask(const QImage &input, std::uint32_t key, int tolerance, int 
             out[x] = (nearR[(p >> 16) & 0xFF] & nearG[(p >> 8) & 0xFF] & nearB[p & 0xFF]) ? 0 : far;
         }
     }
+    std::uint8_t alphaOf[256];
+    for (int d = 0; d < 256; ++d)
+        alphaOf[d] = static_cast<std::uint8_t>(FeatherAlpha(d, feather));
+    const auto toAlpha = [&](int y) {
+        std::uint8_t *row = mask.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            row[x] = alphaOf[row[x]];
+    };
     if (feather > 0) {
         // Two passes of the chessboard distance transform: the forward pass
         // looks left and up, the backward pass right and down; together they
-        // give the exact distance to the nearest keyed pixel (capped).
+        // give the exact distance to the nearest keyed pixel (capped). The
+        // backward pass turns each row below the current one into alphas as
+        // soon as no distance needs it any more.
         for (int y = 0; y < h; ++y) {
             std::uint8_t *row = mask.scanLine(y);
             const std::uint8_t *up = y > 0 ? mask.constScanLine(y - 1) : nullptr;
@@ -109,30 +119,34 @@ QImage ChromaKeyMask(const QImage &input, std::uint32_t key, int tolerance, int 
                 }
                 row[x] = static_cast<std::uint8_t>(d);
             }
+            if (down)
+                toAlpha(y + 1);
         }
-    }
-    std::uint8_t alphaOf[256];
-    for (int d = 0; d < 256; ++d)
-        alphaOf[d] = static_cast<std::uint8_t>(FeatherAlpha(d, feather));
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t *row = mask.scanLine(y);
-        for (int x = 0; x < w; ++x)
-            row[x] = alphaOf[row[x]];
+        toAlpha(0);
+    } else {
+        for (int y = 0; y < h; ++y)
+            toAlpha(y);
     }
     return mask;
 }
 
 QImage ApplyAlphaMask(const QImage &input, const QImage &mask)
 {
-    QImage out = ToArgb32(input).copy();
-    if (out.isNull() || mask.size() != out.size())
-        return out;
-    for (int y = 0; y < out.height(); ++y) {
+    const QImage picture = ToArgb32(input);
+    if (picture.isNull() || mask.size() != picture.size())
+        return picture.copy();
+    // Written straight into a new picture: one pass, no copy first.
+    QImage out = NewPicture(picture.width(), picture.height());
+    if (out.isNull())
+        return {};
+    const int w = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *in = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y));
         auto *line = reinterpret_cast<std::uint32_t *>(out.scanLine(y));
         const std::uint8_t *m = mask.constScanLine(y);
-        for (int x = 0; x < out.width(); ++x) {
-            const std::uint32_t a = std::min<std::uint32_t>(line[x] >> 24, m[x]);
-            line[x] = (line[x] & 0xFFFFFFu) | (a << 24);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = std::min<std::uint32_t>(in[x] >> 24, m[x]);
+            line[x] = (in[x] & 0xFFFFFFu) | (a << 24);
         }
     }
     return out;
@@ -154,7 +168,7 @@ int PreviewGrey(int back)
 QImage ComposeOverGrey(const QImage &input, int grey)
 {
     const QImage picture = ToArgb32(input);
-    QImage out(picture.size(), QImage::Format_ARGB32);
+    QImage out = NewPicture(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
         const auto *in = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y));
         auto *line = reinterpret_cast<std::uint32_t *>(out.scanLine(y));

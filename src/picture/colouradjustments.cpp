@@ -39,18 +39,18 @@ ChannelTable WeightContrastTable(int weight, int contrast)
 
 namespace {
 
-// (n / 100000) rounded half to even and clamped, for n >= -25600000: the
-// offset keeps the division on non-negative numbers, where / is floor.
+// (n / 100000) rounded half to even and clamped, for -25600000 <= n <
+// 76600000: the offset keeps the division on non-negative numbers, done as
+// a multiplication by ceil(2^48 / 100000) and a shift, exact below 2^28.
 inline int roundSaturated(int n)
 {
-    constexpr int den = 100000;
-    constexpr int offset = 256 * den;
-    const int m = n + offset;
-    int q = m / den;
-    const int r = m - q * den;
-    q += (2 * r > den || (2 * r == den && (q & 1))) ? 1 : 0;
-    q -= 256;
-    return q < 0 ? 0 : (q > 255 ? 255 : q);
+    constexpr std::uint32_t den = 100000;
+    const auto m = static_cast<std::uint32_t>(n + 256 * static_cast<int>(den));
+    auto q = static_cast<std::uint32_t>((static_cast<std::uint64_t>(m) * 2814749768ull) >> 48);
+    const std::uint32_t r = m - q * den;
+    q += static_cast<std::uint32_t>(2 * r > den) | (static_cast<std::uint32_t>(2 * r == den) & q);
+    const int v = static_cast<int>(q) - 256;
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
 } // namespace
@@ -79,22 +79,34 @@ QImage AdjustColours(const QImage &input, const ColourAdjustments &adjust)
     const ChannelTable green = WeightContrastTable(adjust.GreenSpin, adjust.ContrastBar);
     const ChannelTable blue = WeightContrastTable(adjust.BlueSpin, adjust.ContrastBar);
     const bool saturate = adjust.SatBar != 0;
-    QImage out(clean.size(), QImage::Format_ARGB32);
+    QImage out = NewPicture(clean.width(), clean.height());
     if (out.isNull())
         return {};
     const int w = clean.width();
     for (int y = 0; y < clean.height(); ++y) {
         const auto *in = reinterpret_cast<const std::uint32_t *>(clean.constScanLine(y));
         auto *line = reinterpret_cast<std::uint32_t *>(out.scanLine(y));
+        if (saturate) {
+            // SaturatePixel written out over the table values.
+            const int k = 100 + 5 * adjust.SatBar;
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = in[x];
+                const int r = red[(p >> 16) & 0xFF];
+                const int g = green[(p >> 8) & 0xFF];
+                const int b = blue[p & 0xFF];
+                const int base = (299 * r + 587 * g + 114 * b) * (100 - k);
+                line[x] = (p & 0xFF000000u) | (static_cast<std::uint32_t>(roundSaturated(base + 1000 * r * k)) << 16)
+                          | (static_cast<std::uint32_t>(roundSaturated(base + 1000 * g * k)) << 8)
+                          | static_cast<std::uint32_t>(roundSaturated(base + 1000 * b * k));
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = in[x];
             line[x] = (p & 0xFF000000u) | (static_cast<std::uint32_t>(red[(p >> 16) & 0xFF]) << 16)
                       | (static_cast<std::uint32_t>(green[(p >> 8) & 0xFF]) << 8)
                       | blue[p & 0xFF];
         }
-        if (saturate)
-            for (int x = 0; x < w; ++x)
-                line[x] = SaturatePixel(line[x], adjust.SatBar);
     }
     return out;
 }

@@ -11,6 +11,11 @@ namespace tegulor {
 // The image as Format_ARGB32 (shared, not copied, when it already is).
 QImage ToArgb32(const QImage &image);
 
+// A new, uninitialised picture for a whole-picture pass. Large pictures ask
+// the system for huge memory pages: filling 48 MB in 4 KB pages costs more
+// page faults than the pass itself. Null when memory runs out.
+QImage NewPicture(int width, int height, QImage::Format format = QImage::Format_ARGB32);
+
 // A quarter turn counter-clockwise, the turn of a positive angle of 90
 // degrees: the top-right pixel becomes the top-left one, a w x h picture
 // becomes h x w. Pixel (x, y) of the result is pixel (w - 1 - y, x) of the

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace tegulor {
 
@@ -28,23 +29,24 @@ inline double divide(double n, double d)
 // A 0..1 value back to 0..255: rounded halves to even and clamped. Values
 // within 1e-9 of a half count as the half: every rational effect value has
 // a small denominator, so that only absorbs the error of the double.
-inline int toChannel(double v)
+// The scaled value is positive, so truncation is the floor; rounding to
+// nearest is done by hand (no call into the maths library per channel).
+[[gnu::always_inline]] inline int toChannel(double v)
 {
     if (!(v > 0))
         return 0;
     if (v >= 1)
         return 255;
     const double scaled = v * 255.0;
-    const double floor = std::floor(scaled);
-    if (std::fabs(scaled - floor - 0.5) < 1e-9) {
-        const int f = static_cast<int>(floor);
+    const int f = static_cast<int>(scaled);
+    const double fraction = scaled - f;
+    if (std::fabs(fraction - 0.5) < 1e-9)
         return f + (f & 1);
-    }
-    return static_cast<int>(std::nearbyint(scaled));
+    return fraction > 0.5 ? f + 1 : f;
 }
 
 // a + (f - a) alpha / 255, rounded (255 is odd, so no value is a half).
-inline int mix(int a, int f, int alpha)
+[[gnu::always_inline]] inline int mix(int a, int f, int alpha)
 {
     const int n = 255 * a + (f - a) * alpha + 255 * 256; // kept non-negative
     const int q = n / 255;
@@ -71,9 +73,9 @@ struct Colour {
     double r, g, b;
 };
 
-inline double lum(const Colour &c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
+[[gnu::always_inline]] inline double lum(const Colour &c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
 
-inline Colour clipColour(Colour c)
+[[gnu::always_inline]] inline Colour clipColour(Colour c)
 {
     const double l = lum(c);
     const double n = std::min({c.r, c.g, c.b});
@@ -89,18 +91,25 @@ inline Colour clipColour(Colour c)
     return c;
 }
 
-inline Colour setLum(const Colour &c, double l)
+[[gnu::always_inline]] inline Colour setLum(const Colour &c, double l)
 {
     const double d = l - lum(c);
     return clipColour({c.r + d, c.g + d, c.b + d});
 }
 
-inline double sat(const Colour &c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+[[gnu::always_inline]] inline double sat(const Colour &c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
 
-inline Colour setSat(Colour c, double s)
+[[gnu::always_inline]] inline Colour setSat(Colour c, double s)
 {
+    // The three channels ordered smallest to largest (ties keep r, g, b).
     double *ch[3] = {&c.r, &c.g, &c.b};
-    std::sort(ch, ch + 3, [](const double *a, const double *b) { return *a < *b; });
+    if (*ch[1] < *ch[0])
+        std::swap(ch[0], ch[1]);
+    if (*ch[2] < *ch[1]) {
+        std::swap(ch[1], ch[2]);
+        if (*ch[1] < *ch[0])
+            std::swap(ch[0], ch[1]);
+    }
     double &mn = *ch[0];
     double &md = *ch[1];
     double &mx = *ch[2];
@@ -115,8 +124,20 @@ inline Colour setSat(Colour c, double s)
     return c;
 }
 
-inline Colour unit(std::uint32_t c) { return {red(c) / 255.0, green(c) / 255.0, blue(c) / 255.0}; }
-inline std::uint32_t fromUnit(const Colour &c) { return rgb(toChannel(c.r), toChannel(c.g), toChannel(c.b)); }
+// v / 255 for every channel value: the same doubles as the division, read
+// from a table.
+struct UnitTable {
+    double v[256];
+    UnitTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            v[i] = i / 255.0;
+    }
+};
+const UnitTable kUnit;
+
+[[gnu::always_inline]] inline Colour unit(std::uint32_t c) { return {kUnit.v[red(c)], kUnit.v[green(c)], kUnit.v[blue(c)]}; }
+[[gnu::always_inline]] inline std::uint32_t fromUnit(const Colour &c) { return rgb(toChannel(c.r), toChannel(c.g), toChannel(c.b)); }
 
 double hueToChannel(double p, double q, double t)
 {
@@ -320,7 +341,7 @@ QImage ApplyPhotoFilter(const QImage &input, std::uint32_t filterRgb, int streng
         return picture;
     const auto effect = static_cast<BlendEffect>(effectIndex);
     filterRgb &= 0xFFFFFFu;
-    QImage out(picture.size(), QImage::Format_ARGB32);
+    QImage out = NewPicture(picture.width(), picture.height());
     if (out.isNull())
         return {};
     const int w = picture.width();
@@ -354,16 +375,53 @@ QImage ApplyPhotoFilter(const QImage &input, std::uint32_t filterRgb, int streng
         return out;
     }
 
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto *in = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y));
-        auto *line = reinterpret_cast<std::uint32_t *>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = in[x];
-            const std::uint32_t f = BlendPixel(effect, p, filterRgb, y);
-            line[x] = (p & 0xFF000000u)
-                      | rgb(mix(red(p), red(f), alpha), mix(green(p), green(f), alpha),
-                            mix(blue(p), blue(f), alpha));
+    // The filter's part of the non-separable modes is the same for every
+    // pixel: worked out once, with the very operations BlendPixel does, so
+    // the results stay the same bit for bit.
+    const Colour filter = unit(filterRgb);
+    const double filterLum = lum(filter);
+    const double filterSat = sat(filter);
+    // One loop per mode, so that each is compiled with its blend inlined.
+    // None of these modes looks at the row, so the mixed colour of each
+    // picture colour is remembered in a small direct-mapped memo: a photo
+    // repeats its colours many times over.
+    constexpr int memoBits = 16;
+    constexpr std::uint64_t emptySlot = 0xFFFFFFFF00000000ull; // no colour has these key bits
+    std::vector<std::uint64_t> memo(std::size_t(1) << memoBits, emptySlot);
+    const auto run = [&](auto blend) {
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto *in = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y));
+            auto *line = reinterpret_cast<std::uint32_t *>(out.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = in[x];
+                const std::uint32_t colour = p & 0xFFFFFFu;
+                std::uint64_t &slot = memo[(colour * 0x9E3779B1u) >> (32 - memoBits)];
+                if (static_cast<std::uint32_t>(slot >> 32) != colour) {
+                    const std::uint32_t f = blend(colour, y);
+                    slot = (static_cast<std::uint64_t>(colour) << 32)
+                           | rgb(mix(red(p), red(f), alpha), mix(green(p), green(f), alpha),
+                                 mix(blue(p), blue(f), alpha));
+                }
+                line[x] = (p & 0xFF000000u) | static_cast<std::uint32_t>(slot & 0xFFFFFFu);
+            }
         }
+    };
+    switch (effect) {
+    case BlendEffect::Hue:
+        run([&](std::uint32_t p, int) {
+            const Colour b = unit(p);
+            return fromUnit(setLum(setSat(filter, sat(b)), lum(b)));
+        });
+        break;
+    case BlendEffect::Saturation:
+        run([&](std::uint32_t p, int) {
+            const Colour b = unit(p);
+            return fromUnit(setLum(setSat(b, filterSat), lum(b)));
+        });
+        break;
+    case BlendEffect::Color: run([&](std::uint32_t p, int) { return fromUnit(setLum(filter, lum(unit(p)))); }); break;
+    case BlendEffect::Luminosity: run([&](std::uint32_t p, int) { return fromUnit(setLum(unit(p), filterLum)); }); break;
+    default: run([&](std::uint32_t p, int y) { return BlendPixel(effect, p, filterRgb, y); }); break;
     }
     return out;
 }

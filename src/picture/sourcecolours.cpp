@@ -15,8 +15,9 @@ namespace {
 // and is not part of it.
 QString colourStamp(const SourcePicture &source, const Options &o)
 {
-    const bool key = o.CBTrans && KeyPointInside(source);
-    return QStringLiteral("%1|%2,%3,%4,%5,%6|%7,%8,%9,%10,%11")
+    const bool key = o.CBTrans && (KeyPointInside(source) || !KeyAreaInside(source).isEmpty());
+    const QRect area = key ? KeyAreaInside(source) : QRect();
+    return QStringLiteral("%1|%2,%3,%4,%5,%6|%7,%8,%9,%10,%11,%12,%13,%14,%15")
         .arg(source.Clean.cacheKey())
         .arg(o.RedSpin)
         .arg(o.GreenSpin)
@@ -27,7 +28,23 @@ QString colourStamp(const SourcePicture &source, const Options &o)
         .arg(key ? source.KeyPoint.x() : 0)
         .arg(key ? source.KeyPoint.y() : 0)
         .arg(key ? o.TolBar : 0)
-        .arg(key ? o.FeathBar : 0);
+        .arg(key ? o.FeathBar : 0)
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+// Working with the file's alpha and the area fully transparent.
+QImage cutArea(const QImage &working, const QRect &area)
+{
+    QImage out = ToArgb32(working).copy();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            line[x] &= 0x00FFFFFFu;
+    }
+    return out;
 }
 
 } // namespace
@@ -35,6 +52,11 @@ QString colourStamp(const SourcePicture &source, const Options &o)
 bool KeyPointInside(const SourcePicture &source)
 {
     return !source.Clean.isNull() && source.Clean.rect().contains(source.KeyPoint);
+}
+
+QRect KeyAreaInside(const SourcePicture &source)
+{
+    return source.Clean.isNull() ? QRect() : source.KeyArea.intersected(source.Clean.rect());
 }
 
 bool HasTransparentPixels(const QImage &input)
@@ -64,7 +86,13 @@ bool UpdateSourceColours(SourcePicture &source, const Options &options)
 
     source.Working = AdjustColours(source.Clean, ColourAdjustments::from(options));
     const bool fileAlpha = HasTransparentPixels(source.Clean);
-    if (options.CBTrans && KeyPointInside(source)) {
+    const QRect area = KeyAreaInside(source);
+    if (options.CBTrans && !area.isEmpty()) {
+        // An area chosen in the preview replaces the key colour: inside it
+        // everything goes, outside the adjusted picture stays as it is.
+        source.WithAlpha = cutArea(source.Working, area);
+        source.HasTransparency = true;
+    } else if (options.CBTrans && KeyPointInside(source)) {
         source.WithAlpha =
             ChromaKey(source.Working, source.Clean, source.KeyPoint, options.TolBar, options.FeathBar);
         source.HasTransparency = true;

@@ -13,6 +13,7 @@
 // (Clean is a new image then), so the adjustments shown by the controls
 // always apply to the picture on screen.
 #include <QImage>
+#include <QRect>
 
 namespace tegulor {
 
@@ -24,6 +25,12 @@ bool UpdateSourceColours(SourcePicture &source, const Options &options);
 
 // Whether KeyPoint lies inside the loaded picture.
 bool KeyPointInside(const SourcePicture &source);
+
+// The part of KeyArea inside the loaded picture (empty: no area). With
+// "Apply transparency" an area replaces the key colour: the pixels inside
+// it turn fully transparent, the others keep the adjusted picture and the
+// file's own alpha.
+QRect KeyAreaInside(const SourcePicture &source);
 
 // Whether any pixel of the picture is not fully opaque.
 bool HasTransparentPixels(const QImage &picture);

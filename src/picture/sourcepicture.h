@@ -51,6 +51,7 @@ struct SourcePicture {
     QRect LastCrop;              // rectangle cut by the last automatic crop (null: not cut)
     bool PreparedPictureValid = false; // cleared by every size and colour change
     QPoint KeyPoint{-1, -1};     // chroma key pick in pixels of Working; kept across loads
+    QRect KeyArea;               // area cut away instead of the key colour (the preview's selection)
     QString ColourStamp;         // what Working and WithAlpha were last made from (colour filters own it)
 
     bool isLoaded() const { return !Working.isNull(); }

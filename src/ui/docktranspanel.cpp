@@ -30,6 +30,12 @@ DockTransPanel::DockTransPanel(AppState &state, QWidget *parent, QWidget *host)
                     TransImgMouseDown(imagePoint);
             });
     connect(m_ui->Trans_R, &ImageView::mousePressed, this, [this] { TransRMouseDown(); });
+    // A rectangle drawn in the preview is cut away instead of the key
+    // colour; the picture is recomputed when the drag ends.
+    m_ui->Trans_R->setSelectionEnabled(true);
+    connect(m_ui->Trans_R, &ImageView::selectionChanged, this,
+            [this](const QRect &selection) { m_state.source.KeyArea = selection; });
+    connect(m_ui->Trans_R, &ImageView::mouseReleased, this, [this] { applyKey(); });
     for (QScrollBar *bar : {m_ui->TolBar, m_ui->FeathBar, m_ui->BackBar})
         connect(bar, &QScrollBar::valueChanged, this, &DockTransPanel::ChromaKeyChange);
     connect(m_ui->DoneBtn, &QPushButton::clicked, this, &DockTransPanel::DoneWithChroma);
@@ -51,6 +57,7 @@ void DockTransPanel::refreshPicture()
     if (m_ui->Trans_L->image().cacheKey() != m_state.source.Clean.cacheKey()) {
         m_ui->Trans_L->setImage(m_state.source.Clean);
         m_ui->Trans_L->zoomToFit();
+        m_ui->Trans_R->clearSelection(); // an area of the last picture means nothing here
         m_ui->Trans_R->setImage(m_state.source.Clean);
         m_ui->Trans_R->zoomToFit();
     }
@@ -77,6 +84,7 @@ void DockTransPanel::ChromaPreview()
         m_ui->Trans_R->clearSelection();
         m_clickedPreview = false;
     }
+    m_state.source.KeyArea = m_ui->Trans_R->selection();
     const SourcePicture &source = m_state.source;
     const QImage keyed = ChromaKey(source.Clean, source.Clean, source.KeyPoint, m_state.options.TolBar,
                                    m_state.options.FeathBar);
@@ -87,6 +95,11 @@ void DockTransPanel::ChromaPreview()
 void DockTransPanel::ChromaKeyChange()
 {
     ChromaPreview();
+    applyKey();
+}
+
+void DockTransPanel::applyKey()
+{
     if (m_state.options.CBTrans) {
         ShowSourceColours(m_state, m_host ? m_host : window());
         Q_EMIT keyChanged();

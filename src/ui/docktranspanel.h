@@ -7,7 +7,9 @@
 // The key point is kept in SourcePicture::KeyPoint across loads; while it
 // lies outside the picture nothing is keyed. With "Apply transparency"
 // (CBTrans) ticked every change also rebuilds WithAlpha and refreshes the
-// source view of `host`.
+// source view of `host`. A rectangle drawn in Trans_R (KeyArea) is cut away
+// instead of the key colour; a click in Trans_R drops it at the next
+// preview.
 #include "ui/optionbindings.h"
 
 #include <QWidget>
@@ -52,6 +54,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // With "Apply transparency" ticked: rebuilds WithAlpha and the source view.
+    void applyKey();
+
     AppState &m_state;
     QWidget *m_host;
     std::unique_ptr<Ui::DockTrans> m_ui;

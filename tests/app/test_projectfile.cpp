@@ -5,10 +5,12 @@
 #include "support/testhome.h"
 
 #include <QDir>
+#include <QPoint>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace tegulor;
@@ -230,6 +232,73 @@ TEST(ProjectFile, ReadsTheOptionsByTheDocumentedRules)
     EXPECT_FALSE(opened.session.state.options.CBHue);
     EXPECT_EQ(opened.session.state.options.ContrastBar, 0);
     EXPECT_EQ(opened.opened.run.outcome, MosaicRunOutcome::Finished);
+}
+
+// The colour adjustments, the photo filter and the chroma key reopen as
+// saved; values out of range are clamped and the project still opens.
+TEST(ProjectFile, ColourFilterAndKeySettingsRoundTripAndAreClamped)
+{
+    ScopedHome home;
+    MadeMosaic made(shippedTable("LEGO bricks.xml"), TestData(QStringLiteral("pictures/astronaut.png")), 16);
+    Options &o = made.session.state.options;
+    o.RedSpin = -7;
+    o.GreenSpin = 4;
+    o.BlueSpin = 10;
+    o.ContrastBar = -12;
+    o.SatBar = 20;
+    o.CBFilter = true;
+    o.FilterBar = 90;
+    o.FilterFXBox = 43;
+    o.FilterShape = 0x123456;
+    o.CBTrans = true;
+    o.TolBar = 8;
+    o.FeathBar = 0;
+    made.session.state.source.KeyPoint = QPoint(3, 4);
+    const QString path = home.file(QStringLiteral("colours.xml"));
+    ASSERT_TRUE(WriteProjectFile(made.session.state, path));
+    {
+        OpenedProject opened(path);
+        ASSERT_FALSE(opened.opened.contents.damaged);
+        const Options &r = opened.session.state.options;
+        EXPECT_EQ((std::array{r.RedSpin, r.GreenSpin, r.BlueSpin, r.ContrastBar, r.SatBar}),
+                  (std::array{-7, 4, 10, -12, 20}));
+        EXPECT_TRUE(r.CBFilter);
+        EXPECT_EQ(r.FilterBar, 90);
+        EXPECT_EQ(r.FilterFXBox, 43);
+        EXPECT_EQ(r.FilterShape, 0x123456u);
+        EXPECT_TRUE(r.CBTrans);
+        EXPECT_EQ(r.TolBar, 8);
+        EXPECT_EQ(r.FeathBar, 0);
+        EXPECT_EQ(opened.session.state.source.KeyPoint, QPoint(3, 4));
+        expectSameMosaic(made.run.mosaic, opened.opened.run.mosaic);
+    }
+
+    QString text = QString::fromUtf8(ReadAll(path));
+    const std::pair<const char *, const char *> outOfRange[] = {
+        {"redweight", "99"},    {"greenweight", "-11"}, {"blueweight", "-400"}, {"contrast", "21"},
+        {"saturation", "-99"},  {"filteramount", "300"}, {"filtertype", "44"},  {"filtercolor", "-5"},
+        {"tolerance", "11"},    {"feather", "-1"},      {"keyx", "-9"},
+    };
+    for (const auto &[name, value] : outOfRange) {
+        const QRegularExpression element(QStringLiteral("<%1>-?\\d+</%1>").arg(QLatin1String(name)));
+        ASSERT_TRUE(text.contains(element)) << name;
+        text.replace(element, QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), QLatin1String(value)));
+    }
+    const QString clampedPath = home.file(QStringLiteral("clamped.xml"));
+    ASSERT_TRUE(WriteAll(clampedPath, text.toUtf8()));
+    OpenedProject opened(clampedPath);
+    EXPECT_FALSE(opened.opened.contents.damaged);
+    EXPECT_FALSE(opened.hasMessage(opened.session.state.texts.it(338)));
+    EXPECT_EQ(opened.opened.run.outcome, MosaicRunOutcome::Finished);
+    const Options &r = opened.session.state.options;
+    EXPECT_EQ((std::array{r.RedSpin, r.GreenSpin, r.BlueSpin, r.ContrastBar, r.SatBar}),
+              (std::array{10, -10, -10, 20, -20}));
+    EXPECT_EQ(r.FilterBar, 100);
+    EXPECT_EQ(r.FilterFXBox, 43);
+    EXPECT_EQ(r.FilterShape, 0u);
+    EXPECT_EQ(r.TolBar, 10);
+    EXPECT_EQ(r.FeathBar, 0);
+    EXPECT_EQ(opened.session.state.source.KeyPoint.x(), -1) << "outside: nothing keyed";
 }
 
 // Damaged files: 338 after the load; what was read before the damage stays.

@@ -140,6 +140,20 @@ TEST(AdjustmentFlags, KeyLeavesStudsEmptyAndTheAlphaShows)
                  home.path());
     ASSERT_EQ(run.code, 0) << qPrintable(run.err);
     EXPECT_EQ(emptyStuds(report).first, 0);
+
+    // An area instead of a key colour: the left half of the picture goes.
+    const QStringList size = runTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"),
+                                                                  picture("logo.png")})
+                                 .out.split(QLatin1Char(' '));
+    ASSERT_EQ(size.size(), 2);
+    run = RunCli({QStringLiteral("mosaic"), picture("logo.png"), QStringLiteral("--studs"), QStringLiteral("32"),
+                  QStringLiteral("--key-area"), QStringLiteral("0,0,%1,%2").arg(size[0].toInt() / 2).arg(size[1].toInt()),
+                  QStringLiteral("--json"), report, QStringLiteral("--out"), home.filePath(QStringLiteral("area"))},
+                 home.path());
+    ASSERT_EQ(run.code, 0) << qPrintable(run.err);
+    const auto [cut, all] = emptyStuds(report);
+    EXPECT_GE(cut * 100, all * 45) << cut << " of " << all;
+    EXPECT_LE(cut * 100, all * 55) << cut << " of " << all;
 }
 
 TEST(AdjustmentFlags, BadValuesAreRefusedWithNothingWritten)
@@ -163,6 +177,10 @@ TEST(AdjustmentFlags, BadValuesAreRefusedWithNothingWritten)
         {strings({"--key", "0,0", "--feather", "6"}), "--feather takes a whole number from 0 to 5"},
         {strings({"--feather", "2"}), "need --key X,Y"},
         {strings({"--key", "640,0"}), "--key 640,0 lies outside the picture (0,0 to 639,426)"},
+        {strings({"--key-area", "0,0,0,5"}), "--key-area takes a rectangle X,Y,W,H"},
+        {strings({"--key-area", "0,0,5"}), "--key-area takes a rectangle X,Y,W,H"},
+        {strings({"--key", "1,1", "--key-area", "0,0,5,5"}), "--key-area and --key exclude each other"},
+        {strings({"--key-area", "600,0,41,10"}), "--key-area 600,0,41,10 does not lie inside the picture of 640 x 427"},
     };
     for (const auto &[flags, message] : cases) {
         const CliRun run = RunCli(QStringList{QStringLiteral("match"), picture("rocket.jpg"),

@@ -40,8 +40,14 @@ TEST(CliProject, SaveThenOpenRebuildsTheSameMosaic)
 {
     ScopedHome home;
     const QString picture = TestData(QStringLiteral("pictures/chelsea.png"));
+    // The colour flags go into the project as well.
     const QStringList options = {QStringLiteral("--table"), table("LEGO bricks.xml"), QStringLiteral("--studs"),
-                                 QStringLiteral("40")};
+                                 QStringLiteral("40"), QStringLiteral("--red"), QStringLiteral("10"),
+                                 QStringLiteral("--contrast"), QStringLiteral("-5"), QStringLiteral("--saturation"),
+                                 QStringLiteral("8"), QStringLiteral("--filter-colour"), QStringLiteral("ff8000"),
+                                 QStringLiteral("--filter-effect"), QStringLiteral("multiply"),
+                                 QStringLiteral("--filter-strength"), QStringLiteral("40"), QStringLiteral("--key"),
+                                 QStringLiteral("0,0"), QStringLiteral("--tolerance"), QStringLiteral("3")};
     const CliRun made = RunCli(QStringList{QStringLiteral("mosaic"), picture, QStringLiteral("--out"),
                                            home.file(QStringLiteral("made")), QStringLiteral("--json"),
                                            home.file(QStringLiteral("made.json"))}
@@ -55,6 +61,21 @@ TEST(CliProject, SaveThenOpenRebuildsTheSameMosaic)
     ASSERT_EQ(saved.code, 0) << qPrintable(saved.err);
     const QString project = home.file(QStringLiteral("projects/Cat.xml"));
     ASSERT_TRUE(QFile::exists(project));
+    // Read back by Python's XML reader: blue in the high byte of the colour.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                 "s = E.parse(sys.argv[1]).getroot().find('settings')\n"
+                                 "print(' '.join(s.findtext(n) for n in sys.argv[2:]))"),
+                  project, QStringLiteral("redweight"), QStringLiteral("greenweight"), QStringLiteral("contrast"),
+                  QStringLiteral("saturation"), QStringLiteral("applyfilter"), QStringLiteral("filteramount"),
+                  QStringLiteral("filtertype"), QStringLiteral("filtercolor"), QStringLiteral("applytrans"),
+                  QStringLiteral("keyx"), QStringLiteral("keyy"), QStringLiteral("tolerance"), QStringLiteral("feather")});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              QStringLiteral("10 0 -5 8 True 40 4 33023 True 0 0 3 1"))
+        << qPrintable(QString::fromUtf8(python.readAllStandardError()));
 
     // Saving again under the same name needs --overwrite; a name with a
     // folder is refused.

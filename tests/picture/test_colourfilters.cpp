@@ -17,6 +17,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tegulor {
 namespace {
@@ -187,9 +188,11 @@ TEST(ColourFilters, BlackAndWhiteFiltersNeverFault)
 
 TEST(ColourFilters, TablePathMatchesPixelPath)
 {
-    // The 256-entry tables of the channel-wise effects and the per-pixel
-    // definition agree on a noisy picture, on both row parities.
-    const QImage picture = noisePicture(31, 4);
+    // The 256-entry tables of the channel-wise effects, the remembered
+    // colours of the per-pixel modes (more colours than memo slots, so
+    // slots are taken over) and the per-pixel definition agree on a noisy
+    // picture, on both row parities.
+    const QImage picture = noisePicture(331, 300);
     for (int effect = 0; effect < BlendEffectCount; ++effect) {
         const QImage out = ApplyPhotoFilter(picture, 0x3C91E2, 63, effect);
         const int alpha = FilterAlpha(63);
@@ -322,6 +325,37 @@ TEST(ChromaKey, SourceKeyComesFromTheLoadedColoursAndKeepsFileAlpha)
     UpdateSourceColours(f.source, f.options);
     EXPECT_EQ(qAlpha(f.source.WithAlpha.pixel(1, 1)), 255);
     EXPECT_TRUE(ChromaKey(f.source.Working, f.source.Clean, QPoint(-1, 0), 5, 1).isNull());
+}
+
+TEST(ChromaKey, AnAreaReplacesTheKeyColour)
+{
+    test::SizingFixture f;
+    // A key colour everywhere, one pixel half transparent in the file.
+    f.source.Clean = test::PictureFrom(8, 6, [](int x, int y) {
+        return x == 7 && y == 5 ? qRgba(10, 200, 10, 100) : qRgb(10, 200, 10);
+    });
+    f.source.Working = f.source.Clean;
+    f.source.KeyPoint = QPoint(0, 0);
+    f.source.KeyArea = QRect(2, 1, 3, 2);
+    f.options.CBTrans = true;
+    f.options.RedSpin = 10;
+    ASSERT_TRUE(UpdateSourceColours(f.source, f.options));
+    ASSERT_TRUE(f.source.HasTransparency);
+    const QImage &keyed = f.source.WithAlpha;
+    for (const auto &[x, y, alpha] : {std::tuple{2, 1, 0}, {4, 2, 0}, {1, 1, 255}, {5, 2, 255}, {0, 0, 255},
+                                      {7, 5, 100}})
+        EXPECT_EQ(qAlpha(keyed.pixel(x, y)), alpha) << x << "," << y;
+    EXPECT_EQ(qRed(keyed.pixel(0, 0)), 13) << "outside the area: the adjusted picture";
+
+    // An area reaching out of the picture is cut to it; one wholly outside
+    // leaves the key colour to decide.
+    f.source.KeyArea = QRect(6, 4, 10, 10);
+    UpdateSourceColours(f.source, f.options);
+    EXPECT_EQ(qAlpha(f.source.WithAlpha.pixel(6, 4)), 0);
+    EXPECT_EQ(qAlpha(f.source.WithAlpha.pixel(5, 4)), 255);
+    f.source.KeyArea = QRect(20, 20, 3, 3);
+    UpdateSourceColours(f.source, f.options);
+    EXPECT_EQ(qAlpha(f.source.WithAlpha.pixel(5, 4)), 0) << "the key colour covers the picture";
 }
 
 TEST(ChromaKey, OpaquePictureKeyedThenUnkeyedHasNoTransparency)

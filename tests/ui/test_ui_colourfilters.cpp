@@ -162,6 +162,17 @@ TEST_F(ColourPanels, KeyPickedInTheTransparencyPanel)
     find<QScrollBar>("FeathBar")->setValue(0);
     EXPECT_EQ(qAlpha(preview->image().pixel(19, 5)), 255);
 
+    // The preview's background: grey round(BackBar x 255 / 25), seen above
+    // the fitted picture and through its keyed half.
+    auto *back = find<QScrollBar>("BackBar");
+    for (const auto &[position, grey] : {std::pair{10, 102}, {25, 255}, {0, 0}, {13, 133}}) {
+        back->setValue(position);
+        const QImage seen = preview->viewport()->grab().toImage();
+        EXPECT_EQ(seen.pixel(2, 2) & 0xFFFFFFu, qRgb(grey, grey, grey) & 0xFFFFFFu) << position;
+        const QPoint keyed = preview->imageToView(QPointF(35.5, 15.5)).toPoint();
+        EXPECT_EQ(seen.pixel(keyed) & 0xFFFFFFu, qRgb(grey, grey, grey) & 0xFFFFFFu) << position;
+    }
+
     find<QPushButton>("DoneBtn")->click();
     ASSERT_EQ(f.window().panels().dockedPanel(), 2);
     find<QCheckBox>("CBTrans")->setChecked(true);
@@ -169,6 +180,22 @@ TEST_F(ColourPanels, KeyPickedInTheTransparencyPanel)
     ASSERT_TRUE(f.state().source.HasTransparency);
     EXPECT_EQ(qAlpha(f.state().source.WithAlpha.pixel(35, 5)), 0);
     EXPECT_EQ(qAlpha(f.state().source.WithAlpha.pixel(5, 5)), 255);
+
+    // A rectangle drawn in the preview is cut away instead of the key
+    // colour; the next preview after that click drops it.
+    find<QToolButton>("TransShape")->click();
+    const QPoint from = preview->imageToView(QPointF(2.5, 2.5)).toPoint();
+    const QPoint to = preview->imageToView(QPointF(9.5, 7.5)).toPoint();
+    QTest::mousePress(preview->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(preview->viewport(), to);
+    QTest::mouseRelease(preview->viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(f.state().source.KeyArea, QRect(2, 2, 7, 5)) << "the pixels from (2, 2) up to the release at (9, 7)";
+    EXPECT_EQ(qAlpha(f.state().source.WithAlpha.pixel(5, 5)), 0);
+    EXPECT_EQ(qAlpha(f.state().source.WithAlpha.pixel(35, 5)), 255) << "the area replaces the key colour";
+    find<QScrollBar>("TolBar")->setValue(4);
+    EXPECT_TRUE(f.state().source.KeyArea.isEmpty());
+    EXPECT_EQ(qAlpha(f.state().source.WithAlpha.pixel(5, 5)), 255);
+    EXPECT_EQ(qAlpha(f.state().source.WithAlpha.pixel(35, 5)), 0);
 
     // Unticked: the key is dropped (the file had no alpha of its own).
     find<QCheckBox>("CBTrans")->setChecked(false);
