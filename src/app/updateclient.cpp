@@ -285,7 +285,7 @@ void UpdateClient::onFinished()
     m_part.close();
     if (reason.isEmpty() && m_received != m_info.size)
         reason = QStringLiteral("the file is %1 bytes, not the announced %2").arg(m_received).arg(m_info.size);
-    m_checksumMismatch = reason.isEmpty() && m_hash.result().toHex() != m_info.sha256;
+    m_checksumMismatch = reason.isEmpty() && m_hash.hexResult() != m_info.sha256;
     if (m_checksumMismatch)
         reason = QStringLiteral("the SHA-256 checksum of the file does not match the update page");
     const QString target = m_folder + QLatin1Char('/') + m_info.file;
