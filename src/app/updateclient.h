@@ -100,6 +100,7 @@ private:
     QString m_folder;
     QFile m_part;
     Sha256 m_hash;
+    QByteArray m_chunk; // reused for every block read from the reply
     qint64 m_received = 0;
     bool m_checksumMismatch = false;
     bool m_reportPending = false;
