@@ -210,15 +210,20 @@ void UpdateClient::onReadyRead()
             stopWith(QStringLiteral("the page is larger than 64 KB"));
         return;
     }
+    if (m_chunk.size() != kReadBuffer)
+        m_chunk.resize(kReadBuffer);
     while (m_reply && m_reply->bytesAvailable() > 0) {
-        const QByteArray chunk = m_reply->read(kReadBuffer);
-        m_received += chunk.size();
+        const qint64 n = m_reply->read(m_chunk.data(), m_chunk.size());
+        if (n <= 0)
+            break;
+        const QByteArrayView chunk(m_chunk.constData(), n);
+        m_received += n;
         if (m_received > m_info.size) {
             stopWith(QStringLiteral("the server sent more than the announced %1 bytes").arg(m_info.size));
             return;
         }
         m_hash.addData(chunk);
-        if (m_part.write(chunk) != chunk.size()) {
+        if (m_part.write(chunk.data(), n) != n) {
             stopWith(QStringLiteral("cannot write %1").arg(m_part.fileName()));
             return;
         }
@@ -285,7 +290,7 @@ void UpdateClient::onFinished()
     m_part.close();
     if (reason.isEmpty() && m_received != m_info.size)
         reason = QStringLiteral("the file is %1 bytes, not the announced %2").arg(m_received).arg(m_info.size);
-    m_checksumMismatch = reason.isEmpty() && m_hash.result().toHex() != m_info.sha256;
+    m_checksumMismatch = reason.isEmpty() && m_hash.hexResult() != m_info.sha256;
     if (m_checksumMismatch)
         reason = QStringLiteral("the SHA-256 checksum of the file does not match the update page");
     const QString target = m_folder + QLatin1Char('/') + m_info.file;

@@ -16,6 +16,7 @@
 // Everything runs on the thread that owns the client (the event loop does
 // the waiting); results arrive as signals, so no flag is shared between
 // threads.
+#include "app/sha256.h"
 #include "app/updatepage.h"
 
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QTimer>
-#include <QCryptographicHash>
 
 class QNetworkAccessManager;
 
@@ -99,7 +99,8 @@ private:
     UpdateInfo m_info;
     QString m_folder;
     QFile m_part;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    Sha256 m_hash;
+    QByteArray m_chunk; // reused for every block read from the reply
     qint64 m_received = 0;
     bool m_checksumMismatch = false;
     bool m_reportPending = false;

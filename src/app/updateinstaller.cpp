@@ -1,9 +1,10 @@
 #include "app/updateinstaller.h"
 
+#include "app/sha256.h"
+
 #include "core/dialogs.h"
 #include "core/interfacetexts.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -32,17 +33,6 @@ QString InstallerQuestion(const InterfaceTexts &texts, const UpdateInfo &info)
     return texts.it(565) + QLatin1Char('\r') + QStringLiteral("%1: %2").arg(texts.it(141), info.file)
         + QLatin1Char('\r') + QStringLiteral("%1: %2").arg(texts.it(143), info.version) + QLatin1Char('\r')
         + QStringLiteral("SHA-256: %1").arg(QString::fromLatin1(info.sha256));
-}
-
-QByteArray FileSha256(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result().toHex();
 }
 
 InstallerOutcome RunDownloadedInstaller(const QString &path, const UpdateInfo &info, const InterfaceTexts &texts,

@@ -37,9 +37,6 @@ enum class InstallerOutcome {
 // The question asked before the start, from the language texts.
 QString InstallerQuestion(const InterfaceTexts &texts, const UpdateInfo &info);
 
-// SHA-256 of a file in lower-case hex; empty when it cannot be read.
-QByteArray FileSha256(const QString &path);
-
 InstallerOutcome RunDownloadedInstaller(const QString &path, const UpdateInfo &info, const InterfaceTexts &texts,
                                         Dialogs &dialogs, InstallerLauncher &launcher, QString *reason);
 
