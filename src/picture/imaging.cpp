@@ -1,9 +1,6 @@
 #include "picture/imaging.h"
 
-#include <cstdint>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "picture/largepicture.h"
 
 namespace tegulor {
 
@@ -16,18 +13,7 @@ QImage ToArgb32(const QImage &image)
 
 QImage NewPicture(int width, int height, QImage::Format format)
 {
-    QImage picture(width, height, format);
-#ifdef __linux__
-    // Only the 2 MB-aligned part of the buffer can take huge pages; the
-    // advice is a hint, a refusal changes nothing.
-    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(picture.constBits());
-    const std::uintptr_t end = start + static_cast<std::uintptr_t>(picture.sizeInBytes());
-    const std::uintptr_t from = (start + huge - 1) & ~(huge - 1);
-    if (!picture.isNull() && end > from + huge)
-        madvise(reinterpret_cast<void *>(from), (end - from) & ~(huge - 1), MADV_HUGEPAGE);
-#endif
-    return picture;
+    return NewLargePicture(QSize(width, height), format);
 }
 
 QImage RotateQuarterCounterClockwise(const QImage &input)

@@ -3,7 +3,7 @@
 #include "core/options.h"
 #include "core/progress.h"
 #include "engine/render/flatdrawing.h"
-#include "engine/render/largepicture.h"
+#include "picture/largepicture.h"
 #include "engine/mosaicstate.h"
 #include "engine/render/shades.h"
 #include "library/bricklibrary.h"

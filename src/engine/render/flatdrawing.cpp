@@ -3,7 +3,7 @@
 #include "core/progress.h"
 #include "core/rounding.h"
 #include "engine/mosaicstate.h"
-#include "engine/render/largepicture.h"
+#include "picture/largepicture.h"
 #include "engine/render/rasterhelpers.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/layout/ministeckpieces.h"
 #include "engine/render/flatdrawing.h"
-#include "engine/render/largepicture.h"
+#include "picture/largepicture.h"
 #include "engine/render/rasterhelpers.h"
 
 #include <algorithm>

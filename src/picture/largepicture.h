@@ -9,8 +9,8 @@
 namespace tegulor
 {
 
-// An uninitialised 32-bit picture (Format_ARGB32 or Format_RGB32) of `size`;
-// null when the memory cannot be had. Small pictures are ordinary QImages.
+// An uninitialised picture of `size` in `format`; null when the memory
+// cannot be had. Small pictures are ordinary QImages.
 QImage NewLargePicture(QSize size, QImage::Format format = QImage::Format_ARGB32);
 
 } // namespace tegulor

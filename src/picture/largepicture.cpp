@@ -1,4 +1,4 @@
-#include "engine/render/largepicture.h"
+#include "picture/largepicture.h"
 
 #include <QtGlobal>
 #include <cstdint>
@@ -56,7 +56,9 @@ QImage NewLargePicture(QSize size, QImage::Format format)
     if (size.isEmpty())
         return QImage();
 #ifdef Q_OS_LINUX
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    // Rows padded to 32 bits, as QImage lays them out.
+    const qsizetype bits = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (qsizetype(size.width()) * bits + 31) / 32 * 4;
     const qint64 bytes = qint64(bytesPerLine) * size.height();
     if (bytes >= qint64(4 * HugePage) && bytes < std::numeric_limits<qsizetype>::max()) {
         if (Mapping *mapping = mapHuge(static_cast<size_t>(bytes))) {
