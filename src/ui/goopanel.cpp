@@ -367,8 +367,8 @@ bool GooPanel::GooTransferImage(bool handBack)
             m_dialogs.warn(QStringLiteral("The goo picture could not be written: %1").arg(error));
             return false;
         }
-        // The picture handed back is not where the work started: the
-        // project picture keeps naming the original, for a later hard reset.
+        // The picture handed back is a temporary copy: the goo picture file
+        // keeps naming the one the work started from, for a later hard reset.
         const QString project = m_state.source.ProjectPictureFile;
         const bool loaded = m_window.pictures().loadPicture(file, false);
         m_state.source.ProjectPictureFile = project;

@@ -3,6 +3,7 @@
 #include "core/shippeddata.h"
 #include "engine/layout/placementcheck.h"
 #include "output/mosaicreport.h"
+#include "support/cancelafter.h"
 #include "support/testhome.h"
 
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace tegulor;
+using tegulor::test::CancelAfter;
 using tegulor::cli::HeadlessSession;
 using tegulor::test::ScopedHome;
 
@@ -30,21 +32,6 @@ QString quartersPicture(const ScopedHome &home, int w, int h)
     picture.save(file);
     return file;
 }
-
-// Cancels the run at its n-th step.
-class CancellingProgress : public Progress {
-public:
-    explicit CancellingProgress(int n) : m_left(n) {}
-    void step(int count) override
-    {
-        Progress::step(count);
-        if (--m_left == 0)
-            cancel();
-    }
-
-private:
-    int m_left;
-};
 
 struct Session {
     explicit Session(const QString &table = QString(), int studs = 16, int vertical = 0)
@@ -100,7 +87,7 @@ TEST(MosaicRun, CancelStopsAtTheNextRowAndStillEndsIdle)
 {
     Session s(QString(), 64);
     AppState &state = s.session.state;
-    CancellingProgress progress(70); // in the middle of the matching rows
+    CancelAfter progress(70); // in the middle of the matching rows
     int finished = 0;
     MosaicRunHooks hooks;
     hooks.runFinished = [&] { ++finished; };

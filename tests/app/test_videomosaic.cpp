@@ -9,6 +9,7 @@
 #include "cli/headlesssession.h"
 #include "core/errorlog.h"
 #include "core/progress.h"
+#include "support/cancelafter.h"
 #include "support/testhome.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace tegulor;
+using tegulor::test::CancelAfter;
 using tegulor::cli::HeadlessSession;
 using tegulor::test::ScopedHome;
 
@@ -95,19 +97,6 @@ struct VideoSession {
     HeadlessSession session;
 };
 
-class CancelAfter : public Progress {
-public:
-    explicit CancelAfter(int frames) : m_left(frames) {}
-    void step(int count) override
-    {
-        Progress::step(count);
-        if (--m_left == 0)
-            cancel();
-    }
-
-private:
-    int m_left;
-};
 
 TEST(VideoRules, StudPixelsFromWidthAndStuds)
 {

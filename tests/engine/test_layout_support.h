@@ -7,6 +7,7 @@
 #include "engine/mosaicoperations.h"
 #include "engine/mosaicstate.h"
 #include "library/bricklibrary.h"
+#include "support/cancelafter.h"
 
 #include <QImage>
 #include <QString>
@@ -86,19 +87,5 @@ inline QStringList split(const char *text)
     return QString::fromLatin1(text).split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-// Cancels the run at the n-th step (counting every step call).
-class CancelAfter : public Progress {
-public:
-    explicit CancelAfter(int calls) : m_left(calls) {}
-    void step(int count) override
-    {
-        Progress::step(count);
-        if (--m_left <= 0)
-            cancel();
-    }
-
-private:
-    int m_left;
-};
 
 } // namespace tegulor::test
