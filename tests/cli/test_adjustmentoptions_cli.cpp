@@ -13,13 +13,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
 using tegulor::test::CliRun;
 using tegulor::test::RunCli;
+using tegulor::test::RunTool;
 
 QStringList strings(std::initializer_list<const char *> items)
 {
@@ -34,21 +34,12 @@ QString picture(const char *name)
     return tegulor::test::TestData(QStringLiteral("pictures/") + QString::fromLatin1(name));
 }
 
-struct Tool {
-    int code = -1;
-    QString out;
-};
+using Tool = CliRun;
 
+// Standard output and error together: the messages of a failed check.
 Tool runTool(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    Tool tool;
-    if (!process.waitForFinished(120000))
-        return tool;
-    tool.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    tool.out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    return tool;
+    return RunTool(program, arguments, 120000, true);
 }
 
 // The formula checker on SOURCE and the prepared picture, with the flags

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -15,23 +14,11 @@ using namespace tegulor::test;
 
 namespace {
 
-struct Tool {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Tool = CliRun;
 
 Tool runTool(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    Tool result;
-    if (!process.waitForFinished(300000))
-        return result;
-    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return RunTool(program, arguments, 300000);
 }
 
 QString makeClip(const ScopedHome &home, const QString &name, const QString &size, const QString &rate, int frames)

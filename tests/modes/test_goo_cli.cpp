@@ -9,25 +9,20 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tegulor;
 
 namespace {
 
-struct Tool {
-    int code = -1;
-    QString out;
-};
+using Tool = test::CliRun;
 
+// Standard output and error together, trimmed: a checker's one-line answer.
 Tool runTool(const QString &program, const QStringList &arguments)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll()).trimmed()};
+    Tool t = test::RunTool(program, arguments, 120000, true);
+    t.out = t.out.trimmed();
+    return t;
 }
 
 Tool check(const QStringList &arguments)

@@ -7,26 +7,17 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tegulor;
 
 namespace {
 
-struct Tool {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Tool = test::CliRun;
 
 Tool runTool(const QString &program, const QStringList &arguments)
 {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::RunTool(program, arguments);
 }
 
 // Differing pixels by ImageMagick's compare (-1 when it could not compare).

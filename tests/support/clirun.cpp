@@ -29,6 +29,21 @@ CliRun RunCli(const QStringList &arguments, const QString &home, const QByteArra
     return run;
 }
 
+CliRun RunTool(const QString &program, const QStringList &arguments, int timeoutMs, bool merged)
+{
+    QProcess process;
+    if (merged)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    CliRun run;
+    if (!process.waitForFinished(timeoutMs))
+        return run;
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 QString ReportSchemaProblems(const QString &json)
 {
     QProcess python;
