@@ -29,8 +29,13 @@ PaletteReplaceResult ReplaceLibraryByPalette(AppState &state, Dialogs &dialogs, 
     }
     state.library = std::move(*built);
     state.shades = ComputeShades(state.library, state.options.DepthSpin, state.options.ShadeEdit);
+    // Only Label39 marks the table for the colour sort; any other
+    // replacement drops a mark left by an earlier palette, which would
+    // otherwise make the next sort bring that palette back.
     if (trigger == PaletteTrigger::Label)
         state.PaletteMark = name;
+    else
+        state.PaletteMark.clear();
     result.replaced = true;
     result.statusText = texts.it(46) + QStringLiteral(": ") + name;
     result.editorCaption = QStringLiteral("Tegulor - ") + texts.it(223) + QStringLiteral(": ") + name;

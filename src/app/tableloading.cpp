@@ -1,5 +1,6 @@
 #include "app/tableloading.h"
 
+#include "app/palettecommands.h"
 #include "bricklink/bricklinkreprice.h"
 #include "bricklink/combopricing.h"
 #include "core/dialogs.h"
@@ -107,8 +108,16 @@ QString SortedTablePath(const AppState &state, const QString &tableFile)
 
 bool SortColours(AppState &state, ColourSort sort, Dialogs &dialogs, const std::function<bool()> &reload)
 {
-    // Always from the file, so that sorting again starts afresh.
-    const bool reloaded = reload ? reload() : LoadCurrentTable(state, dialogs);
+    // Always from the file, so that sorting again starts afresh; a table a
+    // palette replaced is built again from that palette instead, since its
+    // file holds another table.
+    bool reloaded = false;
+    if (reload)
+        reloaded = reload();
+    else if (!state.PaletteMark.isEmpty())
+        reloaded = RebuildFromPaletteMark(state, dialogs);
+    else
+        reloaded = LoadCurrentTable(state, dialogs);
     if (!reloaded)
         return false;
     if (sort == ColourSort::Original)
