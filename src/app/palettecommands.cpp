@@ -20,8 +20,10 @@ PaletteReplaceResult ReplaceLibraryByPalette(AppState &state, Dialogs &dialogs, 
     }
     if (trigger == PaletteTrigger::Label
         && !dialogs.askYesNo(texts.it(297) + QLatin1Char('"') + name + QLatin1Char('"') + QLatin1Char('\r')
-                             + texts.it(298)))
+                             + texts.it(298))) {
+        result.declined = true;
         return result;
+    }
     std::optional<BrickLibrary> built = BuildPaletteLibrary(palette, state.library);
     if (!built) {
         dialogs.warn(QStringLiteral("WARNING: invalid data found"));

@@ -34,6 +34,7 @@ struct AppState;
 
 struct PaletteReplaceResult {
     bool replaced = false;
+    bool declined = false; // the question of Label39 was answered No
     QString statusText;    // 46 ": " name, for the status panel
     QString editorCaption; // "Tegulor - " 223 ": " name
 };
