@@ -34,6 +34,10 @@ TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
     // from the pictures; any other table leaves no pictures behind.
     if (!sorting)
         state.photo = PhotoMosaicState();
+    // Any table read from a file (a project's, the editor's, a new one) ends
+    // a palette's stand-in; only the sort's own reload keeps it.
+    if (!sorting)
+        state.PaletteMark.clear();
     if (!context.hooks.rebuildFromPictures)
         context.hooks.rebuildFromPictures = [&state](BrickLibrary &library) {
             Progress progress;

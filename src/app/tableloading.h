@@ -17,7 +17,7 @@ class Dialogs;
 // kind told from state.bricklink, the duplicate checks, identical colours, every
 // colour ticked), records the type label in state.TypeLabel, moves the bricks
 // folder to the table's folder when all its pictures are present, and returns
-// whether the reading was complete. DataFile itself is not changed (the
+// whether the reading was complete. A palette-replacement mark is cleared. DataFile itself is not changed (the
 // projects feature reads a project file this way). `result`, when given,
 // receives the reader's result; its documentRead stays false when the check
 // failed.

@@ -286,11 +286,15 @@ TEST_F(SortCommand, APaletteThatReplacedTheTableIsSortedInsteadOfTheFile)
     ASSERT_TRUE(SortColours(state, ColourSort::Original, dialogs));
     EXPECT_EQ(state.library.ColourCount, 5);
 
-    // Opening a table clears a mark too.
-    dialogs.yesNoAnswers = {true};
-    ASSERT_TRUE(ReplaceLibraryByPalette(state, dialogs, paint.colours, QStringLiteral("Paint"), PaletteTrigger::Label).replaced);
-    ASSERT_TRUE(OpenTable(state, table, dialogs));
-    EXPECT_TRUE(state.PaletteMark.isEmpty());
+    // Any table read from a file (opened, or a project's) clears a mark too.
+    for (const bool open : {true, false}) {
+        dialogs.yesNoAnswers = {true};
+        ASSERT_TRUE(ReplaceLibraryByPalette(state, dialogs, paint.colours, QStringLiteral("Paint"),
+                                            PaletteTrigger::Label)
+                        .replaced);
+        ASSERT_TRUE(open ? OpenTable(state, table, dialogs) : LoadTableFile(state, table, dialogs));
+        EXPECT_TRUE(state.PaletteMark.isEmpty());
+    }
     ASSERT_TRUE(SortColours(state, ColourSort::Hue, dialogs));
     EXPECT_EQ(state.library.ColourCount, 5);
 }
