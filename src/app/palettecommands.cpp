@@ -20,8 +20,10 @@ PaletteReplaceResult ReplaceLibraryByPalette(AppState &state, Dialogs &dialogs, 
     }
     if (trigger == PaletteTrigger::Label
         && !dialogs.askYesNo(texts.it(297) + QLatin1Char('"') + name + QLatin1Char('"') + QLatin1Char('\r')
-                             + texts.it(298)))
+                             + texts.it(298))) {
+        result.declined = true;
         return result;
+    }
     std::optional<BrickLibrary> built = BuildPaletteLibrary(palette, state.library);
     if (!built) {
         dialogs.warn(QStringLiteral("WARNING: invalid data found"));
@@ -29,8 +31,13 @@ PaletteReplaceResult ReplaceLibraryByPalette(AppState &state, Dialogs &dialogs, 
     }
     state.library = std::move(*built);
     state.shades = ComputeShades(state.library, state.options.DepthSpin, state.options.ShadeEdit);
+    // Only Label39 marks the table for the colour sort; any other
+    // replacement drops a mark left by an earlier palette, which would
+    // otherwise make the next sort bring that palette back.
     if (trigger == PaletteTrigger::Label)
         state.PaletteMark = name;
+    else
+        state.PaletteMark.clear();
     result.replaced = true;
     result.statusText = texts.it(46) + QStringLiteral(": ") + name;
     result.editorCaption = QStringLiteral("Tegulor - ") + texts.it(223) + QStringLiteral(": ") + name;

@@ -12,7 +12,8 @@
 // 223 ": " name). From Label39 the palette-replacement mark is set
 // (AppState::PaletteMark = the palette's name): while it is set, a colour
 // sort rebuilds the library from that palette instead of reloading the table
-// file. Opening a table clears it.
+// file. Opening a table, and a replacement from StandardBtn or
+// UpdateBeadsBtn, clear it.
 //
 // Saving (SaveAsDataset): the name is asked (120, 121) proposing the
 // palette's name; an empty name, a name holding "/" or "\" or a control
@@ -33,6 +34,7 @@ struct AppState;
 
 struct PaletteReplaceResult {
     bool replaced = false;
+    bool declined = false; // the question of Label39 was answered No
     QString statusText;    // 46 ": " name, for the status panel
     QString editorCaption; // "Tegulor - " 223 ": " name
 };

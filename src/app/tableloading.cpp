@@ -1,5 +1,6 @@
 #include "app/tableloading.h"
 
+#include "app/palettecommands.h"
 #include "bricklink/bricklinkreprice.h"
 #include "bricklink/combopricing.h"
 #include "core/dialogs.h"
@@ -35,6 +36,10 @@ TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
     // from the pictures; any other table leaves no pictures behind.
     if (!sorting)
         state.photo = PhotoMosaicState();
+    // Any table read from a file (a project's, the editor's, a new one) ends
+    // a palette's stand-in; only the sort's own reload keeps it.
+    if (!sorting)
+        state.PaletteMark.clear();
     if (!context.hooks.rebuildFromPictures)
         context.hooks.rebuildFromPictures = [&state](BrickLibrary &library) {
             Progress progress;
@@ -148,8 +153,16 @@ QString SortedTablePath(const AppState &state, const QString &tableFile)
 
 bool SortColours(AppState &state, ColourSort sort, Dialogs &dialogs, const std::function<bool()> &reload)
 {
-    // Always from the file, so that sorting again starts afresh.
-    const bool reloaded = reload ? reload() : LoadCurrentTable(state, dialogs);
+    // Always from the file, so that sorting again starts afresh; a table a
+    // palette replaced is built again from that palette instead, since its
+    // file holds another table.
+    bool reloaded = false;
+    if (reload)
+        reloaded = reload();
+    else if (!state.PaletteMark.isEmpty())
+        reloaded = RebuildFromPaletteMark(state, dialogs);
+    else
+        reloaded = LoadCurrentTable(state, dialogs);
     if (!reloaded)
         return false;
     if (sort == ColourSort::Original)

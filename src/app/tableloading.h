@@ -17,7 +17,7 @@ class Dialogs;
 // kind told from state.bricklink, the duplicate checks, identical colours, every
 // colour ticked), records the type label in state.TypeLabel, moves the bricks
 // folder to the table's folder when all its pictures are present, and returns
-// whether the reading was complete. DataFile itself is not changed (the
+// whether the reading was complete. A palette-replacement mark is cleared. DataFile itself is not changed (the
 // projects feature reads a project file this way). `result`, when given,
 // receives the reader's result; its documentRead stays false when the check
 // failed.
@@ -40,7 +40,8 @@ bool WriteCurrentTable(const AppState &state, const QString &path, const QString
 
 // The colour sort (SortColourBox): reloads the current table from DataFile
 // (through `reload` when given: a palette that replaced the table rebuilds
-// it instead); for anything but Original, orders the colours, permutes every
+// it instead; without `reload`, a set palette-replacement mark rebuilds the
+// library from the marked palette); for anything but Original, orders the colours, permutes every
 // per-colour table, writes the temporary table "<name> (Sorted).xml" in
 // TempFolder with the kind's writer (OldDataFile := DataFile), then either
 // ticks every colour (RBUsePict ticked) or loads the temporary table, and

@@ -150,8 +150,20 @@ Dialogs &ColorForm::dialogs()
 
 void ColorForm::setCaption()
 {
+    if (!m_paletteCaption.isEmpty()) {
+        setWindowTitle(m_paletteCaption);
+        return;
+    }
     setWindowTitle(QStringLiteral("Tegulor - ") + m_state.texts.it(223) + QStringLiteral(": ")
                    + QFileInfo(m_state.DataFile).completeBaseName());
+}
+
+void ColorForm::paletteReplaced(const QString &caption)
+{
+    m_editor.markNotBuilt();
+    hide();
+    m_paletteCaption = caption;
+    setWindowTitle(caption);
 }
 
 void ColorForm::OpenColorsInterface(QWidget *over)

@@ -45,7 +45,14 @@ public:
     TableEditor &editor() { return m_editor; }
     // A table was loaded elsewhere (Open table, CSV import, sort): the
     // controls are built again at the next opening.
-    void tableReplaced() { m_editor.markNotBuilt(); }
+    void tableReplaced()
+    {
+        m_editor.markNotBuilt();
+        m_paletteCaption.clear();
+    }
+    // A palette replaced the table: the editor starts again, hidden, under
+    // the palette's caption ("Tegulor - " 223 ": " name).
+    void paletteReplaced(const QString &caption);
     // Currency and the Ministeck price boxes: unsaved edits.
     void markChanged() { m_editor.markChanged(); }
 
@@ -94,6 +101,7 @@ private:
     Dialogs *m_dialogs = nullptr;
     std::unique_ptr<Dialogs> m_ownDialogs;
     TableEditor m_editor;
+    QString m_paletteCaption; // set while a palette stands for the table
     bool m_entryTextsBuilt = false;
     bool m_closingApproved = false;
     int m_mainClientHeight = 900;

@@ -24,6 +24,7 @@
 #include "ui/colourlist.h"
 #include "ui/deferredmessages.h"
 #include "ui/dockcolorpanel.h"
+#include "ui/dockbeadpanel.h"
 #include "ui/dockcostpanel.h"
 #include "ui/docknewpanel.h"
 #include "ui/desktopopener.h"
@@ -47,6 +48,7 @@
 #include "ui/mosaiccommands.h"
 #include "ui/optionbindings.h"
 #include "ui/optionpanels.h"
+#include "ui/paintpanel.h"
 #include "ui/picturecommands.h"
 #include "ui/prefspanelwidget.h"
 #include "ui/skins.h"
@@ -113,7 +115,7 @@ constexpr PanelRow kToolPanels[] = {
 // Panels whose controls are built: their commands are live.
 const QSet<int> &builtPanels()
 {
-    static const QSet<int> built{0, 1, 4, 6, 7, 8, 2, 9, OptionPanels::PreferencesPanel};
+    static const QSet<int> built{0, 1, 4, 5, 6, 7, 8, 2, 9, OptionPanels::PreferencesPanel};
     return built;
 }
 
@@ -138,7 +140,6 @@ const QSet<QString> &MainWindow::pendingHandlers()
 {
     static const QSet<QString> pending{
         QStringLiteral("OpenVideoFile"),
-        QStringLiteral("ShowStandardPalette"),
     };
     return pending;
 }
@@ -169,6 +170,14 @@ MainWindow::MainWindow(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_progress.setGauge(m_ui->ProgGauge);
     m_ui->ColorsList->setLibrary(&m_state.library);
     m_ui->Label22->installEventFilter(this);
+
+    // The paint palette panel has its own floating window; its home is a
+    // page of the hidden page control like the option panels'.
+    auto *paintHome = new QWidget;
+    paintHome->setObjectName(QStringLiteral("TabPaint"));
+    m_ui->PageControl1->addTab(paintHome, QStringLiteral("TabPaint"));
+    m_paint = new PaintPanel(m_state, m_dialogs, this, paintHome);
+    connect(m_paint, &PaintPanel::libraryReplaced, this, &MainWindow::paletteReplaced);
 
     registerPanels();
     m_pictures = new PictureCommands(*this);
@@ -260,6 +269,13 @@ void MainWindow::registerPanels()
                 connect(panel, &DockPrintPanel::closeRequested, this, [this] { m_panels->closeToolWindow(); });
                 return static_cast<QWidget *>(panel);
             };
+        } else if (row.number == 5) {
+            spec.create = [this](QWidget *home) {
+                auto *panel = new DockBeadPanel(m_state, m_dialogs, *m_paint, home);
+                m_bindings.push_back(&panel->bindings());
+                connect(panel, &DockBeadPanel::pegboardModeChanged, this, [this] { updateCommandStates(); });
+                return static_cast<QWidget *>(panel);
+            };
         } else if (row.number == 8) {
             spec.create = [this](QWidget *home) {
                 return static_cast<QWidget *>(new DockNewPanel(m_state, m_dialogs, home));
@@ -345,6 +361,8 @@ void MainWindow::connectCommands()
     connect(m_ui->CBShowLabel, &QCheckBox::toggled, this, &MainWindow::ShowFollowMeLabel);
     connect(m_ui->ColorsList, &ColourList::tickChanged, this, [this]() { drawLibraryChart(); });
     connect(m_ui->ColorsList, &QListWidget::itemClicked, this, [this]() { drawLibraryChart(); });
+    if (auto *sort = findChild<QComboBox *>(QStringLiteral("SortColourBox")))
+        connect(sort, &QComboBox::activated, this, &MainWindow::SortColors);
     updateCommandStates();
 }
 
@@ -397,7 +415,9 @@ void MainWindow::updateCommandStates()
         if (!button)
             continue;
         const bool waiting = pending.contains(QString::fromLatin1(row.handler));
-        button->setEnabled(!waiting
+        // Pegboard mode has no builder.
+        const bool pegboardOff = name != QLatin1String("BuilderBtn") || !m_state.pegboard.PegboardMode;
+        button->setEnabled(!waiting && pegboardOff
                            && (!afterRun.contains(name)
                                || (m_state.MosaicReady && m_mosaic && m_mosaic->enabledByRun(name)))
                            && (name != QLatin1String("PictureBtn") || m_state.sizing.PictureBtnEnabled));
@@ -535,6 +555,13 @@ void MainWindow::FormActivate()
     }
     if (QWidget *analysis = secondaryWindow(QStringLiteral("TForm6")))
         analysis->resize(967, 562);
+
+    // The paint palettes, the matcher's palette list and the pegboards.
+    m_paint->listPalettes(findChild<QComboBox *>(QStringLiteral("PaletteBox")));
+    if (auto *beads = findChild<DockBeadPanel *>(QStringLiteral("DockBead")))
+        beads->loadPegboards();
+    if (auto *goo = findChild<GooPanel *>(QStringLiteral("GooPanel")); goo && !goo->selectedPegboard)
+        goo->selectedPegboard = [this] { return m_state.pegboard.SelectedFile; };
 
     // The size handler for HorSize and the library-type handler.
     runLibraryType();
@@ -682,8 +709,10 @@ void MainWindow::showLanguageTexts()
 
 void MainWindow::showTableStatus()
 {
-    setPanelText(m_ui->StatusPanel,
-                 m_state.texts.it(46) + QStringLiteral(": ") + QFileInfo(m_state.DataFile).completeBaseName());
+    // A palette that replaced the table from Label39 names the table.
+    const QString name =
+        m_state.PaletteMark.isEmpty() ? QFileInfo(m_state.DataFile).completeBaseName() : m_state.PaletteMark;
+    setPanelText(m_ui->StatusPanel, m_state.texts.it(46) + QStringLiteral(": ") + name);
 }
 
 // --- Colour list -------------------------------------------------------------
@@ -765,7 +794,42 @@ void MainWindow::afterTableLoad()
     applyLibraryKind();
     showTableStatus();
     refreshColourList();
+    // Pegboards take beads: another table ends pegboard mode and hides the
+    // bead panel.
+    if (auto *beads = findChild<DockBeadPanel *>(QStringLiteral("DockBead"))) {
+        beads->tableLoaded();
+        if (!m_state.library.IsBeads && beads->window() == m_panels->toolWindow())
+            m_panels->closeToolWindow();
+    }
     updateCommandStates();
+}
+
+void MainWindow::paletteReplaced(const QString &statusText, const QString &editorCaption)
+{
+    if (ColorForm *editor = tableEditorOf(this))
+        editor->paletteReplaced(editorCaption);
+    afterTableLoad();
+    runLibraryType();
+    setPanelText(m_ui->StatusPanel, statusText);
+}
+
+void MainWindow::SortColors()
+{
+    const std::optional<ColourSort> sort = ColourSortFromIndex(m_state.options.SortColourBox);
+    if (!sort || m_state.RunInProgress)
+        return;
+    if (!SortColours(m_state, *sort, m_dialogs))
+        return;
+    m_state.MosaicReady = false;
+    if (ColorForm *editor = tableEditorOf(this)) {
+        if (m_state.PaletteMark.isEmpty())
+            editor->tableReplaced();
+        else
+            editor->paletteReplaced(QStringLiteral("Tegulor - ") + m_state.texts.it(223) + QStringLiteral(": ")
+                                    + m_state.PaletteMark);
+    }
+    afterTableLoad();
+    runLibraryType();
 }
 
 void MainWindow::OpenTable()
@@ -1365,7 +1429,10 @@ void MainWindow::ShowBricklinkPanel()
 {
     m_bricklink->ShowBricklinkPanel();
 }
-void MainWindow::ShowStandardPalette() {}
+void MainWindow::ShowStandardPalette()
+{
+    m_paint->ShowStandardPalette();
+}
 void MainWindow::ShowAnalysisForm()
 {
     if (auto *form = qobject_cast<AnalysisForm *>(secondaryWindow(QStringLiteral("TForm6"))))

@@ -38,6 +38,7 @@ class DockGridartPanel;
 class MosaicCommands;
 class OptionBindings;
 class OptionPanels;
+class PaintPanel;
 class PictureCommands;
 class StartupNotice;
 class WebUpdate;
@@ -161,6 +162,9 @@ public Q_SLOTS:
     void ExportWantedList();
     void ShowBricklinkPanel();
     void ShowStandardPalette();
+    // SortColourBox chosen: the colours sorted again (a palette that
+    // replaced the table is rebuilt rather than the file reloaded).
+    void SortColors();
     void ShowAnalysisForm();
     void OpenFolders();
     void ShowMosaicResult();
@@ -210,6 +214,8 @@ private:
     // The window's part of every table load: option controls, kind, status
     // panel, colour list and chart, button states.
     void afterTableLoad();
+    // A palette or bead set replaced the table.
+    void paletteReplaced(const QString &statusText, const QString &editorCaption);
     // The table's name in the status bar.
     void showTableStatus();
     // After a language switch: texts built at run time from numbered texts.
@@ -226,6 +232,7 @@ private:
     Dialogs &m_dialogs;
     std::unique_ptr<Ui::TForm1> m_ui;
     OptionPanels *m_panels = nullptr;
+    PaintPanel *m_paint = nullptr;
     PictureCommands *m_pictures = nullptr;
     MosaicCommands *m_mosaic = nullptr;
     QString m_startPicture;

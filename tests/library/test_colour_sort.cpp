@@ -3,6 +3,7 @@
 #include "librarytestutil.h"
 #include "support/testhome.h"
 
+#include "app/palettecommands.h"
 #include "app/tableloading.h"
 #include "core/shellsortpairs.h"
 #include "library/coloursort.h"
@@ -251,6 +252,51 @@ TEST_F(SortCommand, FailedReloadChangesNothing)
     EXPECT_FALSE(SortColours(state, ColourSort::Hue, dialogs));
     EXPECT_EQ(names(), before);
     EXPECT_EQ(state.DataFile, QStringLiteral("previous.xml")); // the check sets the previous table back
+}
+
+TEST_F(SortCommand, APaletteThatReplacedTheTableIsSortedInsteadOfTheFile)
+{
+    // A palette in the standards folder, chosen from Label39: the mark is set.
+    ASSERT_TRUE(QDir().mkpath(state.folders.StandardsFolder));
+    ASSERT_TRUE(WriteAll(state.folders.StandardsFolder + QStringLiteral("/Paint.dat"),
+                         "Paint\r\nindex,code,red,green,blue,name\r\n"
+                         "0,P1,240,240,240,White\r\n0,P2,20,20,200,Blue\r\n0,P3,200,20,20,Red\r\n"));
+    const PaletteReadResult paint = ReadPaletteFile(PaletteFilePath(state.folders.StandardsFolder, QStringLiteral("Paint")));
+    ASSERT_TRUE(paint.ok);
+    dialogs.yesNoAnswers = {true};
+    ASSERT_TRUE(ReplaceLibraryByPalette(state, dialogs, paint.colours, QStringLiteral("Paint"), PaletteTrigger::Label).replaced);
+    EXPECT_EQ(state.PaletteMark, QStringLiteral("Paint"));
+
+    // The sort rebuilds the palette, not the table file; the mark stays.
+    ASSERT_TRUE(SortColours(state, ColourSort::Alphabetical, dialogs));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("P1 - White"), QStringLiteral("P2 - Blue"),
+                                    QStringLiteral("P3 - Red")}));
+    EXPECT_EQ(state.library.ShapeCount, 10);
+    EXPECT_EQ(state.PaletteMark, QStringLiteral("Paint"));
+    ASSERT_TRUE(SortColours(state, ColourSort::WindowsRgb, dialogs));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("P2 - Blue"), QStringLiteral("P3 - Red"),
+                                    QStringLiteral("P1 - White")}));
+    EXPECT_EQ(state.DataFile, table);
+
+    // Apply (no question) replaces without the mark and drops the old one:
+    // the next sort goes back to the table file.
+    ASSERT_TRUE(ReplaceLibraryByPalette(state, dialogs, paint.colours, QStringLiteral("Paint"),
+                                        PaletteTrigger::ApplyButton).replaced);
+    EXPECT_TRUE(state.PaletteMark.isEmpty());
+    ASSERT_TRUE(SortColours(state, ColourSort::Original, dialogs));
+    EXPECT_EQ(state.library.ColourCount, 5);
+
+    // Any table read from a file (opened, or a project's) clears a mark too.
+    for (const bool open : {true, false}) {
+        dialogs.yesNoAnswers = {true};
+        ASSERT_TRUE(ReplaceLibraryByPalette(state, dialogs, paint.colours, QStringLiteral("Paint"),
+                                            PaletteTrigger::Label)
+                        .replaced);
+        ASSERT_TRUE(open ? OpenTable(state, table, dialogs) : LoadTableFile(state, table, dialogs));
+        EXPECT_TRUE(state.PaletteMark.isEmpty());
+    }
+    ASSERT_TRUE(SortColours(state, ColourSort::Hue, dialogs));
+    EXPECT_EQ(state.library.ColourCount, 5);
 }
 
 } // namespace
