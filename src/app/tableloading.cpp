@@ -96,10 +96,8 @@ bool checkAndRead(AppState &state, const QString &path, Dialogs &dialogs, const 
         return false;
     }
     std::optional<LoadedTable> previous;
-    if (keepPrevious) {
+    if (keepPrevious)
         previous = LoadedTable::takeFrom(state);
-        state.PaletteMark.clear();
-    }
     const TableLoadResult r = readInto(state, path, dialogs, hooks, sorting);
     if (result)
         *result = r;
