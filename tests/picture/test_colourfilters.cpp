@@ -252,6 +252,36 @@ TEST(ColourAdjustments, StepsRoundFromExactNumerators)
     EXPECT_EQ(SaturatePixel(0xFF0A0000u, -10), 0xFF060101u);
 }
 
+TEST(ColourAdjustments, WholePictureMatchesTheFormulasOnRandomPixels)
+{
+    // Every saturation with changing weights and contrast over a noisy
+    // picture (a width that leaves ends after the vector blocks) against
+    // the formulas in 64-bit integers.
+    const QImage picture = noisePicture(531, 7);
+    auto channel = [](int v, int weight, int contrast) {
+        const int weighted = std::clamp<int>(RoundRatio((100 + 3 * weight) * v, 100), 0, 255);
+        return std::clamp<int>(RoundRatio(12800 + (weighted - 128) * (100 + 3 * contrast), 100), 0, 255);
+    };
+    for (int s = -SaturationLimit; s <= SaturationLimit; ++s) {
+        const ColourAdjustments a{s % 11, -(s % 7), 0, s % 3 == 0 ? 0 : s / 2 + 3, s};
+        const QImage out = AdjustColours(picture, a);
+        const std::int64_t k = 100 + 5 * s;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                const std::int64_t r = channel(qRed(p), a.RedSpin, a.ContrastBar);
+                const std::int64_t g = channel(qGreen(p), a.GreenSpin, a.ContrastBar);
+                const std::int64_t b = channel(qBlue(p), a.BlueSpin, a.ContrastBar);
+                const std::int64_t n = 299 * r + 587 * g + 114 * b;
+                auto saturated = [&](std::int64_t v) {
+                    return std::clamp<int>(RoundRatio(n * (100 - k) + 1000 * v * k, 100000), 0, 255);
+                };
+                const QRgb want = qRgba(saturated(r), saturated(g), saturated(b), qAlpha(p));
+                ASSERT_EQ(out.pixel(x, y), want) << "saturation " << s << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(ChromaKey, ToleranceKeysTwelveNotThirteen)
 {
     const QRgb key = 0x406080;
