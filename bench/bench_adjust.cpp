@@ -128,7 +128,8 @@ int main(int argc, char **argv)
         for (int x = 0; x < noise.width(); ++x)
             line[x] = 0xFF000000u | (random() & 0xFFFFFFu);
     }
-    for (const auto effect : {BlendEffect::Hue, BlendEffect::Luminosity}) {
+    for (const auto effect : {BlendEffect::Hue, BlendEffect::Luminosity, BlendEffect::Saturation, BlendEffect::Color,
+                              BlendEffect::Luminosity2, BlendEffect::StereoColorDubois, BlendEffect::StereoBW}) {
         const QByteArray name = BlendEffectNames().at(static_cast<int>(effect)).toUtf8() + " 50 %, noise";
         report(name.constData(), bestMs(runs, [&] {
                    return ApplyPhotoFilter(noise, 0xFF8000, 50, static_cast<int>(effect));

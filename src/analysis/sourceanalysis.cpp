@@ -51,28 +51,40 @@ void PaintResult(SourceAnalysis &analysis, const BrickLibrary &library)
         if (c >= 0 && static_cast<size_t>(c) < library.colours.size())
             paint[j] = library.colours[static_cast<size_t>(c)].Colour32 | 0xFF000000u;
     }
-    QImage result(analysis.Analysed.size(), QImage::Format_ARGB32);
-    const std::vector<std::int32_t> &index = analysis.Unique.pixelIndex();
-    if (index.size() == static_cast<size_t>(result.width()) * static_cast<size_t>(result.height())) {
-        // The colour position of every pixel is known from the counting.
-        const std::int32_t *j = index.data();
-        for (int y = 0; y < result.height(); ++y) {
-            auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
-            for (int x = 0; x < result.width(); ++x, ++j)
-                out[x] = paint[static_cast<size_t>(*j)];
-        }
-        analysis.Result = result;
+    const int w = analysis.Analysed.width(), h = analysis.Analysed.height();
+    // A result of this size that nobody else shares is painted over in
+    // place (the window paints once per engine): a fresh 48 MB picture
+    // costs more in page faults than the painting.
+    QImage result = std::move(analysis.Result);
+    if (result.size() != analysis.Analysed.size() || result.format() != QImage::Format_ARGB32
+        || !result.isDetached())
+        result = NewPicture(w, h);
+    if (result.isNull()) {
+        analysis.Result = QImage();
         return;
     }
-    for (int y = 0; y < result.height(); ++y) {
+    const QRgb *colourOf = paint.data();
+    const std::span<const std::int32_t> index = analysis.Unique.pixelIndex();
+    if (index.size() == static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        // The colour position of every pixel is known from the counting.
+        const std::int32_t *j = index.data();
+        for (int y = 0; y < h; ++y, j += w) {
+            auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                out[x] = colourOf[j[x]];
+        }
+        analysis.Result = std::move(result);
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(analysis.Analysed.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const int j = analysis.Unique.indexOfPixel(in[x]);
             out[x] = j >= 0 && static_cast<size_t>(j) < paint.size() ? paint[static_cast<size_t>(j)] : 0xFF000000u;
         }
     }
-    analysis.Result = result;
+    analysis.Result = std::move(result);
 }
 
 bool AnalyzeColourMatches(SourceAnalysis &analysis, const BrickLibrary &library,

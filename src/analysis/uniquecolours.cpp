@@ -1,6 +1,7 @@
 #include "analysis/uniquecolours.h"
 
 #include "analysis/colourspaces.h"
+#include "picture/largepicture.h"
 
 #include <bit>
 
@@ -39,15 +40,21 @@ UniqueColours UniqueColours::count(const QImage &picture)
         }
     }
     result.m_pixels.assign(result.m_colours.size(), 0);
-    result.m_pixelIndex.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
-    std::int32_t *index = result.m_pixelIndex.data();
+    const size_t pixels = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
+    const std::shared_ptr<void> block = NewLargeBlock(pixels * sizeof(std::int32_t));
+    auto *index = static_cast<std::int32_t *>(block.get());
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int j = result.indexOfPixel(line[x]);
-            *index++ = j;
+            if (index)
+                *index++ = j;
             ++result.m_pixels[static_cast<size_t>(j)];
         }
+    }
+    if (block) {
+        result.m_pixelIndex = std::shared_ptr<const std::int32_t[]>(block, static_cast<const std::int32_t *>(block.get()));
+        result.m_pixelCount = pixels;
     }
     return result;
 }

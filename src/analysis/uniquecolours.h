@@ -7,6 +7,8 @@
 // colour and then paint every pixel by look-up.
 #include <QImage>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace tegulor {
@@ -26,8 +28,9 @@ public:
     // Pixels of each colour, same order.
     const std::vector<long long> &pixels() const { return m_pixels; }
     // The position of every pixel's colour in colours(), row by row, for
-    // the picture that was counted (width x height entries).
-    const std::vector<std::int32_t> &pixelIndex() const { return m_pixelIndex; }
+    // the picture that was counted (width x height entries; empty when the
+    // memory for it could not be had).
+    std::span<const std::int32_t> pixelIndex() const { return {m_pixelIndex.get(), m_pixelCount}; }
     // The position of a colour value in colours(), -1 when the picture has none.
     int indexOf(std::uint32_t colourValue) const;
     // The position of the colour of a QRgb pixel (alpha ignored).
@@ -38,7 +41,9 @@ private:
     std::vector<std::int32_t> m_before;  // colours marked in the words before
     std::vector<std::uint32_t> m_colours;
     std::vector<long long> m_pixels;
-    std::vector<std::int32_t> m_pixelIndex;
+    // One entry per pixel, shared by copies (it never changes after counting).
+    std::shared_ptr<const std::int32_t[]> m_pixelIndex;
+    size_t m_pixelCount = 0;
 };
 
 // The number of distinct colours, U.

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #ifdef Q_OS_LINUX
@@ -50,6 +51,20 @@ Mapping *mapHuge(size_t length)
 #endif
 
 } // namespace
+
+std::shared_ptr<void> NewLargeBlock(size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    if (bytes >= 4 * HugePage) {
+        if (Mapping *mapping = mapHuge(bytes))
+            return std::shared_ptr<void>(mapping->address, [mapping](void *) { unmap(mapping); });
+    }
+#endif
+    void *block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (!block)
+        return nullptr;
+    return std::shared_ptr<void>(block, [](void *p) { std::free(p); });
+}
 
 QImage NewLargePicture(QSize size, QImage::Format format)
 {

@@ -5,6 +5,8 @@
 // the time of filling it.
 #include <QImage>
 #include <QSize>
+#include <cstddef>
+#include <memory>
 
 namespace tegulor
 {
@@ -12,5 +14,10 @@ namespace tegulor
 // An uninitialised picture of `size` in `format`; null when the memory
 // cannot be had. Small pictures are ordinary QImages.
 QImage NewLargePicture(QSize size, QImage::Format format = QImage::Format_ARGB32);
+
+// `bytes` of uninitialised memory for a whole-picture buffer of another
+// kind (one value per pixel), on huge pages when large, freed with its last
+// owner; null when the memory cannot be had.
+std::shared_ptr<void> NewLargeBlock(size_t bytes);
 
 } // namespace tegulor

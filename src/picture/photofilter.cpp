@@ -2,6 +2,7 @@
 
 #include "core/options.h"
 #include "core/rounding.h"
+#include "picture/blendblocks.h"
 #include "picture/imaging.h"
 
 #include <algorithm>
@@ -375,54 +376,7 @@ QImage ApplyPhotoFilter(const QImage &input, std::uint32_t filterRgb, int streng
         return out;
     }
 
-    // The filter's part of the non-separable modes is the same for every
-    // pixel: worked out once, with the very operations BlendPixel does, so
-    // the results stay the same bit for bit.
-    const Colour filter = unit(filterRgb);
-    const double filterLum = lum(filter);
-    const double filterSat = sat(filter);
-    // One loop per mode, so that each is compiled with its blend inlined.
-    // None of these modes looks at the row, so the mixed colour of each
-    // picture colour is remembered in a small direct-mapped memo: a photo
-    // repeats its colours many times over.
-    constexpr int memoBits = 16;
-    constexpr std::uint64_t emptySlot = 0xFFFFFFFF00000000ull; // no colour has these key bits
-    std::vector<std::uint64_t> memo(std::size_t(1) << memoBits, emptySlot);
-    const auto run = [&](auto blend) {
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto *in = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y));
-            auto *line = reinterpret_cast<std::uint32_t *>(out.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t p = in[x];
-                const std::uint32_t colour = p & 0xFFFFFFu;
-                std::uint64_t &slot = memo[(colour * 0x9E3779B1u) >> (32 - memoBits)];
-                if (static_cast<std::uint32_t>(slot >> 32) != colour) {
-                    const std::uint32_t f = blend(colour, y);
-                    slot = (static_cast<std::uint64_t>(colour) << 32)
-                           | rgb(mix(red(p), red(f), alpha), mix(green(p), green(f), alpha),
-                                 mix(blue(p), blue(f), alpha));
-                }
-                line[x] = (p & 0xFF000000u) | static_cast<std::uint32_t>(slot & 0xFFFFFFu);
-            }
-        }
-    };
-    switch (effect) {
-    case BlendEffect::Hue:
-        run([&](std::uint32_t p, int) {
-            const Colour b = unit(p);
-            return fromUnit(setLum(setSat(filter, sat(b)), lum(b)));
-        });
-        break;
-    case BlendEffect::Saturation:
-        run([&](std::uint32_t p, int) {
-            const Colour b = unit(p);
-            return fromUnit(setLum(setSat(b, filterSat), lum(b)));
-        });
-        break;
-    case BlendEffect::Color: run([&](std::uint32_t p, int) { return fromUnit(setLum(filter, lum(unit(p)))); }); break;
-    case BlendEffect::Luminosity: run([&](std::uint32_t p, int) { return fromUnit(setLum(unit(p), filterLum)); }); break;
-    default: run([&](std::uint32_t p, int y) { return BlendPixel(effect, p, filterRgb, y); }); break;
-    }
+    BlendPerPixel(picture, out, effect, filterRgb, alpha);
     return out;
 }
 

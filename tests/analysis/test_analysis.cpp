@@ -171,6 +171,15 @@ TEST(SourceAnalysisTest, MatchesPaintsAndOverrides)
     EXPECT_FALSE(OverrideMatch(a, s.library, 3, 0));
     EXPECT_FALSE(OverrideMatch(a, s.library, 0, 3));
 
+    // Another engine paints its own result; a copy of the earlier one that
+    // someone still holds keeps its pixels.
+    const QImage kept = a.Result;
+    Progress progress;
+    ASSERT_TRUE(AnalyzeColourMatches(a, s.library, CreateCIEMatrices(s.library), MatchEngine::Rgb, progress));
+    EXPECT_EQ(a.Result.pixel(0, 0), qRgb(200, 0, 0));
+    EXPECT_EQ(a.Result.pixel(3, 1), qRgb(0, 0, 200));
+    EXPECT_EQ(kept.pixel(0, 0), qRgb(0, 0, 200));
+
     // A cancelled run stops and says so.
     Progress cancelled;
     cancelled.cancel();

@@ -186,6 +186,16 @@ TEST(ColourFilters, BlackAndWhiteFiltersNeverFault)
     EXPECT_EQ(BlendChannel(BlendEffect::ColorBurn, 254, 0), 0);   // 1 - n/0
 }
 
+// One pixel of the filtered picture from the per-pixel definition: the
+// effect's colour mixed in by the strength's alpha, the picture's alpha kept.
+QRgb referencePixel(int effect, QRgb p, std::uint32_t filter, int strength, int row)
+{
+    const int alpha = FilterAlpha(strength);
+    const QRgb f = BlendPixel(static_cast<BlendEffect>(effect), p, filter, row);
+    auto mixed = [&](int a, int fv) { return static_cast<int>(std::lround(a + (fv - a) * alpha / 255.0)); };
+    return qRgba(mixed(qRed(p), qRed(f)), mixed(qGreen(p), qGreen(f)), mixed(qBlue(p), qBlue(f)), qAlpha(p));
+}
+
 TEST(ColourFilters, TablePathMatchesPixelPath)
 {
     // The 256-entry tables of the channel-wise effects, the remembered
@@ -195,19 +205,47 @@ TEST(ColourFilters, TablePathMatchesPixelPath)
     const QImage picture = noisePicture(331, 300);
     for (int effect = 0; effect < BlendEffectCount; ++effect) {
         const QImage out = ApplyPhotoFilter(picture, 0x3C91E2, 63, effect);
-        const int alpha = FilterAlpha(63);
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb p = picture.pixel(x, y);
-                const QRgb f = BlendPixel(static_cast<BlendEffect>(effect), p, 0x3C91E2, y);
-                auto mixed = [&](int a, int fv) {
-                    return static_cast<int>(std::lround(a + (fv - a) * alpha / 255.0));
-                };
-                const QRgb want = qRgba(mixed(qRed(p), qRed(f)), mixed(qGreen(p), qGreen(f)),
-                                        mixed(qBlue(p), qBlue(f)), qAlpha(p));
-                ASSERT_EQ(out.pixel(x, y), want) << "effect " << effect << " at " << x << "," << y;
-            }
+            for (int x = 0; x < picture.width(); ++x)
+                ASSERT_EQ(out.pixel(x, y), referencePixel(effect, picture.pixel(x, y), 0x3C91E2, 63, y))
+                    << "effect " << effect << " at " << x << "," << y;
     }
+}
+
+TEST(ColourFilters, PerPixelEffectsMatchTheDefinitionOnEdgeColours)
+{
+    // The effects that mix the channels work on blocks of pixels without
+    // branches and remember colours only while that pays. A band of edge
+    // colours (channels from 0, 1, 127, 128, 254, 255: greys, black, white,
+    // two channels tied at the top or the bottom) that repeat, a band of
+    // noise long enough for the memo to be left off and tried again, and
+    // the edge colours once more; a width that leaves a short last block.
+    // Filters with tied channels, greys, black and white.
+    const int values[] = {0, 1, 127, 128, 254, 255};
+    QRandomGenerator rng(3);
+    const QImage picture = test::PictureFrom(259, 90, [&](int x, int y) -> QRgb {
+        if (y >= 10 && y < 80)
+            return rng.generate() | 0x80000000u;
+        const int k = (x * 7 + y * 3) % 216;
+        return qRgba(values[k / 36], values[(k / 6) % 6], values[k % 6], 255 - y);
+    });
+    const std::uint32_t filters[] = {0x000000, 0xFFFFFF, 0x808080, 0xFF8000, 0x3C91E2, 0xFFFF00,
+                                     0x00FFFF, 0x800080, 0x0000FF, 0x7F8081, 0x01FE01};
+    const BlendEffect effects[] = {BlendEffect::Hue, BlendEffect::Saturation, BlendEffect::Color,
+                                   BlendEffect::Luminosity, BlendEffect::StereoBW,
+                                   BlendEffect::StereoColorDubois, BlendEffect::Luminosity2};
+    for (const BlendEffect effect : effects)
+        for (const std::uint32_t filter : filters)
+            for (const int strength : {100, 37}) {
+                const QImage out = ApplyPhotoFilter(picture, filter, strength, static_cast<int>(effect));
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        ASSERT_EQ(out.pixel(x, y),
+                                  referencePixel(static_cast<int>(effect), picture.pixel(x, y), filter, strength, y))
+                            << BlendEffectNames().at(static_cast<int>(effect)).toStdString() << " filter "
+                            << std::hex << filter << std::dec << " strength " << strength << " at " << x << ","
+                            << y;
+            }
 }
 
 TEST(ColourAdjustments, BackToZeroGivesTheLoadedPictureExactly)
@@ -250,6 +288,36 @@ TEST(ColourAdjustments, StepsRoundFromExactNumerators)
     // Saturation: Y = 299 R + 587 G + 114 B over 1000, unrounded; s = -10
     // halves the distance: (10, 0, 0): Y = 2.99, R = 6.495 -> 6, G = B = 1.495 -> 1.
     EXPECT_EQ(SaturatePixel(0xFF0A0000u, -10), 0xFF060101u);
+}
+
+TEST(ColourAdjustments, WholePictureMatchesTheFormulasOnRandomPixels)
+{
+    // Every saturation with changing weights and contrast over a noisy
+    // picture (a width that leaves ends after the vector blocks) against
+    // the formulas in 64-bit integers.
+    const QImage picture = noisePicture(531, 7);
+    auto channel = [](int v, int weight, int contrast) {
+        const int weighted = std::clamp<int>(RoundRatio((100 + 3 * weight) * v, 100), 0, 255);
+        return std::clamp<int>(RoundRatio(12800 + (weighted - 128) * (100 + 3 * contrast), 100), 0, 255);
+    };
+    for (int s = -SaturationLimit; s <= SaturationLimit; ++s) {
+        const ColourAdjustments a{s % 11, -(s % 7), 0, s % 3 == 0 ? 0 : s / 2 + 3, s};
+        const QImage out = AdjustColours(picture, a);
+        const std::int64_t k = 100 + 5 * s;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                const std::int64_t r = channel(qRed(p), a.RedSpin, a.ContrastBar);
+                const std::int64_t g = channel(qGreen(p), a.GreenSpin, a.ContrastBar);
+                const std::int64_t b = channel(qBlue(p), a.BlueSpin, a.ContrastBar);
+                const std::int64_t n = 299 * r + 587 * g + 114 * b;
+                auto saturated = [&](std::int64_t v) {
+                    return std::clamp<int>(RoundRatio(n * (100 - k) + 1000 * v * k, 100000), 0, 255);
+                };
+                const QRgb want = qRgba(saturated(r), saturated(g), saturated(b), qAlpha(p));
+                ASSERT_EQ(out.pixel(x, y), want) << "saturation " << s << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(ChromaKey, ToleranceKeysTwelveNotThirteen)
