@@ -163,6 +163,11 @@ bool UpdateClient::start(Kind kind, const QUrl &url)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tegulor/" TEGULOR_VERSION));
+    // The bytes as the server keeps them: no gzip or deflate that Qt would
+    // unpack on the fly (so the size cap and the checksum see what was
+    // sent, and nothing can inflate past the cap). A body without a coding
+    // also takes Qt's faster bulk path, which the unpacking path bypasses.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
 
     m_reply = m_manager->get(request);
     m_reply->setReadBufferSize(kReadBuffer);

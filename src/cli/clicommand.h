@@ -11,10 +11,19 @@ struct CliCommand {
     QString name;    // one or two words, e.g. "table info"
     QString summary; // one line for --help
     int (*run)(const QStringList &arguments); // exit code
+    // False for commands that draw nothing and need no fonts (the network
+    // ones): they run under a plain QCoreApplication, which starts and ends
+    // without the platform plugin and the font database.
+    bool needsGui = true;
 };
 
 // Every command of the program, in the order --help lists them.
 const std::vector<CliCommand> &AllCommands();
+
+// The command the command line starts with (longest name first: "table
+// info" before "table") and, in *words, how many words its name has; null
+// when none matches.
+const CliCommand *FindCommand(const QStringList &arguments, int *words);
 
 // Runs the command line (argv without the program name); returns the exit code.
 int RunCommandLine(const QStringList &arguments);

@@ -68,8 +68,8 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("stress"), QStringLiteral("Many random unattended runs, each placement checked"), RunStress},
         {QStringLiteral("table info"), QStringLiteral("Check and load a colour table; print its kind, counts and messages"), RunTableInfo},
         {QStringLiteral("table sort"), QStringLiteral("Write a colour table with its colours sorted (Hue, Alphabetical, ...)"), RunTableSort},
-        {QStringLiteral("update check"), QStringLiteral("Ask the update server whether a newer program version exists"), RunUpdateCheck},
-        {QStringLiteral("update download"), QStringLiteral("Download and check a newer program version; never run it"), RunUpdateDownload},
+        {QStringLiteral("update check"), QStringLiteral("Ask the update server whether a newer program version exists"), RunUpdateCheck, false},
+        {QStringLiteral("update download"), QStringLiteral("Download and check a newer program version; never run it"), RunUpdateDownload, false},
         {QStringLiteral("update install"), QStringLiteral("Download, check and, after a Yes, start a newer version's installer"), RunUpdateInstall},
         {QStringLiteral("bricklink update"), QStringLiteral("Download, check and install a newer BrickLink database"), RunBricklinkUpdate},
         {QStringLiteral("table to-csv"), QStringLiteral("Write a colour table as CSV for a spreadsheet"), RunTableToCsv},
@@ -95,6 +95,24 @@ void printHelp()
 
 } // namespace
 
+const CliCommand *FindCommand(const QStringList &arguments, int *words)
+{
+    const CliCommand *best = nullptr;
+    int bestWords = 0;
+    for (const CliCommand &c : AllCommands()) {
+        const QStringList name = c.name.split(QLatin1Char(' '));
+        if (name.size() > arguments.size() || name.size() <= bestWords)
+            continue;
+        if (arguments.mid(0, name.size()) == name) {
+            best = &c;
+            bestWords = static_cast<int>(name.size());
+        }
+    }
+    if (words)
+        *words = bestWords;
+    return best;
+}
+
 int RunCommandLine(const QStringList &arguments)
 {
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")
@@ -106,18 +124,8 @@ int RunCommandLine(const QStringList &arguments)
         std::printf("tegulor-cli %s\n", TEGULOR_VERSION);
         return 0;
     }
-    // Longest match first: "table info" before "table".
-    const CliCommand *best = nullptr;
     int bestWords = 0;
-    for (const CliCommand &c : AllCommands()) {
-        const QStringList words = c.name.split(QLatin1Char(' '));
-        if (words.size() > arguments.size() || words.size() <= bestWords)
-            continue;
-        if (arguments.mid(0, words.size()) == words) {
-            best = &c;
-            bestWords = static_cast<int>(words.size());
-        }
-    }
+    const CliCommand *best = FindCommand(arguments, &bestWords);
     if (!best) {
         std::fprintf(stderr, "tegulor-cli: unknown command '%s'\n\n", qUtf8Printable(arguments.join(QLatin1Char(' '))));
         printHelp();

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -25,9 +26,27 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TEGULOR_VERBOSE"))
         qInstallMessageHandler(quietMessages);
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Tegulor"));
-    QStringList arguments = QGuiApplication::arguments();
+    // Commands that draw nothing (help, the network ones) start a plain
+    // core application: no platform plugin, and no font database set up
+    // just to be torn down at exit.
+    QStringList words;
+    for (int i = 1; i < argc && i < 3; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const tegulor::cli::CliCommand *command = tegulor::cli::FindCommand(words, nullptr);
+    std::unique_ptr<QCoreApplication> app;
+    if (command && command->needsGui) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        // Qt's own event dispatcher rather than GLib's: it wakes a waiting
+        // thread once for any number of posted events, where GLib's writes
+        // its wake-up descriptor for each one, and a download posts events
+        // between the network thread and this one for every block.
+        if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+            qputenv("QT_NO_GLIB", "1");
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Tegulor"));
+    QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     return tegulor::cli::RunCommandLine(arguments);
 }

@@ -4,11 +4,13 @@
 #include "app/updateinstaller.h"
 #include "core/interfacetexts.h"
 #include "core/recordingdialogs.h"
+#include "support/clirun.h"
 #include "test_update_support.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -230,6 +232,34 @@ TEST_F(UpdateClientTest, DownloadsOnlyAFileOfTheAnnouncedSizeAndChecksum)
         EXPECT_EQ(client.checksumMismatch(), QByteArray(b.what) == "wrong checksum") << b.what;
         EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << b.what;
     }
+
+    // A server that sends its file gzip-coded: the file is kept as sent,
+    // never unpacked on the way (which would break the size and checksum,
+    // and lets a small body inflate past any cap).
+    const QString plain = QDir(temp.path()).filePath(QStringLiteral("packed"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200000, 'z'));
+    }
+    ASSERT_EQ(tegulor::test::RunTool(QStringLiteral("gzip"), {QStringLiteral("-n"), plain}).code, 0);
+    QFile gz(plain + QStringLiteral(".gz"));
+    ASSERT_TRUE(gz.open(QIODevice::ReadOnly));
+    const QByteArray packed = gz.readAll();
+    gz.remove();
+    ASSERT_LT(packed.size(), 2000);
+    ASSERT_TRUE(server->put(QStringLiteral("packed.gz"), packed));
+    UpdateInfo coded = info;
+    coded.file = QStringLiteral("packed.gz");
+    coded.url = QUrl(server->url(QStringLiteral("gzip/packed.gz")));
+    coded.size = packed.size();
+    coded.sha256 = Sha256Hex(packed);
+    out = run(client, [&] { client.download(coded, temp.path()); });
+    ASSERT_TRUE(out.ok) << out.reason.toStdString();
+    QFile kept(out.path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), packed);
+    QDir(QFileInfo(out.path).absolutePath()).removeRecursively();
 }
 
 TEST(UpdateInstaller, StartsOnlyAMatchingFileAfterAYes)

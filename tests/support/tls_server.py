@@ -9,6 +9,7 @@ serves the files of --root and a few misbehaving paths:
   /redirect-http/P    redirects to http://127.0.0.1:PORT/P
   /redirect/K/P       K redirects, then /P
   /status/CODE        answers with that status
+  /gzip/P             the file P unchanged, labelled Content-Encoding: gzip
   anything else       the file of --root (GET only)
 
 --mode silent accepts connections and never speaks (not even TLS).
@@ -91,6 +92,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(302, headers=[('Location', target)])
         if path.startswith('/status/'):
             return self.answer(int(path.split('/')[2]), b'error page')
+        # A server that labels its files as gzip-coded whatever was asked.
+        coded = path.startswith('/gzip/')
+        if coded:
+            path = path[len('/gzip'):]
         name = os.path.normpath(path.lstrip('/'))
         full = os.path.join(self.root, name)
         if name.startswith('..') or not os.path.isfile(full):
@@ -98,6 +103,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         size = os.path.getsize(full)
         self.send_response(200)
         self.send_header('Content-Length', str(size))
+        if coded:
+            self.send_header('Content-Encoding', 'gzip')
         self.end_headers()
         with open(full, 'rb') as f:
             while True:
