@@ -7,7 +7,7 @@
 #include "core/interfacetexts.h"
 #include "core/options.h"
 #include "core/progress.h"
-#include "engine/builder/builderlayers.h"
+#include "engine/builder/mosaiclayers.h"
 #include "engine/mosaicresult.h"
 #include "engine/render/flatdrawing.h"
 #include "engine/render/studdrawing.h"
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         for (int x = 0; x < grid; ++x) {
             const double fx = x / static_cast<double>(grid), fy = y / static_cast<double>(grid);
             // Soft fields with grain, so that nearly every colour is used.
-            const auto grain = [&] { return static_cast<int>(random() % 81) - 40; };
+            const auto grain = [&] { return static_cast<int>(random() % 121) - 60; };
             const int r = std::clamp(static_cast<int>(127.5 + 127.5 * std::sin(7.0 * fx + 3.0 * fy)) + grain(), 0, 255);
             const int g = std::clamp(static_cast<int>(127.5 + 127.5 * std::sin(5.0 * fy - 2.0 * fx + 1.0)) + grain(), 0, 255);
             const int b = std::clamp(static_cast<int>(127.5 + 127.5 * std::cos(4.0 * (fx + fy))) + grain(), 0, 255);
@@ -147,11 +147,10 @@ int main(int argc, char **argv)
     result.Placement = state.BrickPlacement;
     result.ColoursUsed = state.ColourUsed;
     result.Drawing = settings;
-    result.Pictures.BuilderStuds = kept.builder();
-    // Only the builder's own pictures stay, as in the program after a run.
+    // As after a run: the stud pass stays as its layer, and the builder
+    // makes what it needs of it when it opens (timed with the opening).
+    result.Pictures.StudPass = kept;
     state.RenderedMosaic = QImage();
-    kept = StudPassPictures();
-    result.Pictures.BuilderStuds.detach();
 
     std::printf("grid %d x %d studs, %d colours in the table, %d used\n", grid, grid, colours, used);
     const double before = residentMegabytes();
@@ -159,7 +158,7 @@ int main(int argc, char **argv)
     timer.restart();
     const BuilderGrid builderGrid = BuildBricks(result.Placement);
     BuilderLayers layers;
-    if (!layers.build(builderGrid, result.ColoursUsed, BuilderLayerSettings::fromResult(result), progress))
+    if (!CreateBuilderLayers(layers, builderGrid, result.ColoursUsed, result, progress))
         return 1;
     report("open (layers built)", timer, 1500);
     const double added = residentMegabytes() - before;

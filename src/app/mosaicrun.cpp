@@ -510,6 +510,8 @@ void MosaicRun::pegboardRun()
         if (!written.isEmpty())
             m_result.writtenFiles << written;
     }
+    // The builder is not offered for a pegboard mosaic, whatever its size.
+    m_result.builderEnabled = false;
     m_result.amountCostEnabled = true;
 }
 

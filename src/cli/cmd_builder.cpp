@@ -10,7 +10,8 @@
 #include "cli/headlesssession.h"
 #include "cli/mosaicoptions.h"
 #include "core/textformat.h"
-#include "engine/builder/builderlayers.h"
+#include "modes/photodrawing.h"
+#include "engine/builder/mosaiclayers.h"
 #include "output/psd/builderpsdwriter.h"
 #include "output/writerregistry.h"
 
@@ -54,7 +55,7 @@ bool parseReplacements(const QStringList &values, std::vector<ReplaceRequest> &o
 }
 
 // Applies one replacement; an error text when it cannot be made.
-QString replaceOne(AppState &state, const ReplaceRequest &request, QString *line)
+QString replaceOne(AppState &state, MosaicResult &mosaic, const ReplaceRequest &request, QString *line)
 {
     const BrickLibrary &library = state.library;
     const QPoint stud(request.column - 1, request.row - 1);
@@ -91,7 +92,13 @@ QString replaceOne(AppState &state, const ReplaceRequest &request, QString *line
                 .arg(oldName, library.colours[static_cast<size_t>(colour)].Name.simplified(), shapeText,
                      library.shapes[static_cast<size_t>(selection->Shape)].Id)
                 .arg(outcome.CostChange);
-    // The result view's picture shows the brick in its new colour.
+    // The result picture shows the brick in its new colour (a picture of
+    // it, when the mosaic was drawn with pictures).
+    if (IsPictureLayout(mosaic)) {
+        RedrawBrickPicture(state.mosaic.RenderedMosaic, state.mosaic.BrickPlacement, library, selection->Anchor,
+                           mosaic.StudPixels, &mosaic.Photo.Bricks);
+        return {};
+    }
     const std::vector<QPoint> studs = BrickStuds(state.builderGrid, selection->Anchor);
     RenderSettings drawing = RenderSettings::from(library, state.mosaic, state.options, state.shades);
     PaintBrickInto(state.mosaic.RenderedMosaic, QImage(), drawing, false,
@@ -167,7 +174,7 @@ int runBuilder(const QStringList &arguments)
         return fail(QStringLiteral("bricks can only be replaced in mosaics of brick tables"), kBadReplacement);
     for (const ReplaceRequest &request : replacements) {
         QString line;
-        if (const QString bad = replaceOne(state, request, &line); !bad.isEmpty())
+        if (const QString bad = replaceOne(state, mosaic, request, &line); !bad.isEmpty())
             return fail(bad, kBadReplacement);
         replaced << line;
     }
@@ -178,7 +185,7 @@ int runBuilder(const QStringList &arguments)
     if (!QDir().mkpath(outDir))
         return fail(QStringLiteral("cannot create the folder %1").arg(outDir));
     BuilderLayers layers;
-    if (!layers.build(state.builderGrid, state.mosaic.ColourUsed, BuilderLayerSettings::fromResult(mosaic), progress))
+    if (!CreateBuilderLayers(layers, state.builderGrid, state.mosaic.ColourUsed, mosaic, progress))
         return fail(QStringLiteral("the builder's layers could not be built"));
     BuilderPsdWriter writer;
     writer.setLayers(&layers);

@@ -24,6 +24,14 @@ struct PendingBrick {
     int extentY = 0;
 };
 
+// A picture wider than high on a brick higher than wide, or the other way
+// round, is turned a quarter.
+bool turnsOnBrick(const QImage &picture, int extentX, int extentY)
+{
+    return (picture.width() > picture.height() && extentY > extentX)
+           || (picture.width() < picture.height() && extentX > extentY);
+}
+
 QRect brickRect(const PendingBrick &b, int studPixels)
 {
     return QRect(b.x * studPixels, b.y * studPixels, b.extentX * studPixels, b.extentY * studPixels);
@@ -35,6 +43,61 @@ bool IsPlainPictureName(const QString &file)
 {
     return !file.isEmpty() && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'))
            && file != QLatin1String(".") && file != QLatin1String("..");
+}
+
+QString BrickPictureFile(const BrickLibrary &library, int colour, int extentX, int extentY)
+{
+    if (colour < 0 || colour >= library.ColourCount)
+        return {};
+    QString file = library.pictureFile(colour, extentX, extentY);
+    if (file.isEmpty())
+        file = library.pictureFile(colour, extentY, extentX);
+    if (!IsPlainPictureName(file) || !QFileInfo(QDir(library.PictureFolder).filePath(file)).isFile())
+        return {};
+    return file;
+}
+
+QImage FitBrickPicture(const QImage &picture, int extentX, int extentY, QSize size, bool *turned)
+{
+    const bool turn = turnsOnBrick(picture, extentX, extentY);
+    if (turned)
+        *turned = turn;
+    const QImage upright = turn ? RotateQuarterCounterClockwise(picture) : ToArgb32(picture);
+    return upright.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage RedrawBrickPicture(QImage &output, const Grid<PlacementCell> &placement, const BrickLibrary &library,
+                          QPoint anchor, int studPixels, std::vector<BrickPictureCell> *bricks)
+{
+    if (!placement.contains(anchor.x(), anchor.y()) || output.isNull())
+        return {};
+    const PlacementCell &cell = placement.at(anchor.x(), anchor.y());
+    if (!cell.isAnchor() || cell.ColourIndex < 0 || cell.ColourIndex >= library.ColourCount)
+        return {};
+    const QRect target(anchor.x() * studPixels, anchor.y() * studPixels, cell.ExtentX * studPixels,
+                       cell.ExtentY * studPixels);
+    const QString file = BrickPictureFile(library, cell.ColourIndex, cell.ExtentX, cell.ExtentY);
+    QImage picture;
+    bool turned = false;
+    if (!file.isEmpty()) {
+        const QImage loaded = QImageReader(QDir(library.PictureFolder).filePath(file)).read();
+        if (!loaded.isNull())
+            picture = FitBrickPicture(loaded, cell.ExtentX, cell.ExtentY, target.size(), &turned);
+    }
+    QPainter painter(&output);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (picture.isNull())
+        painter.fillRect(target, QColor::fromRgb(library.colours[static_cast<size_t>(cell.ColourIndex)].Colour32));
+    else
+        painter.drawImage(target.topLeft(), picture);
+    painter.end();
+    if (bricks)
+        for (BrickPictureCell &brick : *bricks)
+            if (brick.X == anchor.x() && brick.Y == anchor.y()) {
+                brick.File = picture.isNull() ? QString() : file;
+                brick.Turned = !picture.isNull() && turned;
+            }
+    return picture;
 }
 
 PictureLayoutResult DrawPictureLayout(const Grid<PlacementCell> &placement, const BrickLibrary &library,
@@ -60,11 +123,9 @@ PictureLayoutResult DrawPictureLayout(const Grid<PlacementCell> &placement, cons
             PendingBrick brick{{}, x * h + y + 1, result.Bricks.size(), x, y, cell.ExtentX, cell.ExtentY};
             painter.fillRect(brickRect(brick, studPixels),
                              QColor::fromRgb(library.colours[static_cast<size_t>(cell.ColourIndex)].Colour32));
-            QString file = library.pictureFile(cell.ColourIndex, cell.ExtentX, cell.ExtentY);
-            if (file.isEmpty())
-                file = library.pictureFile(cell.ColourIndex, cell.ExtentY, cell.ExtentX);
+            const QString file = BrickPictureFile(library, cell.ColourIndex, cell.ExtentX, cell.ExtentY);
             result.Bricks.push_back({x, y, QString(), false});
-            if (IsPlainPictureName(file) && QFileInfo(folder.filePath(file)).isFile()) {
+            if (!file.isEmpty()) {
                 brick.file = file;
                 pending.push_back(brick);
             } else {
@@ -101,16 +162,12 @@ PictureLayoutResult DrawPictureLayout(const Grid<PlacementCell> &placement, cons
             ++result.Missing;
             continue;
         }
-        const bool turned = (loaded.width() > loaded.height() && brick.extentY > brick.extentX)
-                            || (loaded.width() < loaded.height() && brick.extentX > brick.extentY);
+        const bool turned = turnsOnBrick(loaded, brick.extentX, brick.extentY);
         const QRect target = brickRect(brick, studPixels);
         const auto key = std::make_tuple(target.width(), target.height(), turned);
         auto found = fitted.find(key);
-        if (found == fitted.end()) {
-            QImage picture = turned ? RotateQuarterCounterClockwise(loaded) : ToArgb32(loaded);
-            picture = picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            found = fitted.emplace(key, picture).first;
-        }
+        if (found == fitted.end())
+            found = fitted.emplace(key, FitBrickPicture(loaded, brick.extentX, brick.extentY, target.size())).first;
         painter.drawImage(target.topLeft(), found->second);
         BrickPictureCell &report = result.Bricks[brick.report];
         report.File = brick.file;
@@ -118,32 +175,6 @@ PictureLayoutResult DrawPictureLayout(const Grid<PlacementCell> &placement, cons
     }
     painter.end();
     progress.finish();
-    return result;
-}
-
-std::vector<PictureLayer> PictureLayersByColour(const QImage &output, const Grid<PlacementCell> &placement,
-                                                int studPixels)
-{
-    std::map<int, QImage> layers;
-    for (int y = 0; y < placement.height(); ++y) {
-        for (int x = 0; x < placement.width(); ++x) {
-            const PlacementCell &cell = placement.at(x, y);
-            if (!cell.isAnchor() || cell.ColourIndex < 0)
-                continue;
-            QImage &layer = layers[cell.ColourIndex];
-            if (layer.isNull()) {
-                layer = QImage(output.size(), QImage::Format_ARGB32);
-                layer.fill(Qt::transparent);
-            }
-            const QRect r(x * studPixels, y * studPixels, cell.ExtentX * studPixels, cell.ExtentY * studPixels);
-            QPainter painter(&layer);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(r.topLeft(), output, r);
-        }
-    }
-    std::vector<PictureLayer> result;
-    for (auto &[colour, layer] : layers)
-        result.push_back({colour, layer});
     return result;
 }
 

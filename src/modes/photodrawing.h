@@ -38,13 +38,23 @@ bool IsPlainPictureName(const QString &file);
 PictureLayoutResult DrawPictureLayout(const Grid<PlacementCell> &placement, const BrickLibrary &library,
                                       int studPixels, Progress &progress);
 
-// One layer per used colour (the builder's picture layers): the output's
-// pixels of that colour's bricks, transparent elsewhere. In colour order.
-struct PictureLayer {
-    int ColourIndex = 0;
-    QImage Layer;
-};
-std::vector<PictureLayer> PictureLayersByColour(const QImage &output, const Grid<PlacementCell> &placement,
-                                                int studPixels);
+// The picture file of a brick of `colour` and (extentX, extentY) studs: the
+// table's file for that size, else for the turned size; empty when there is
+// none, when its name holds a folder part, or when the file is not there.
+QString BrickPictureFile(const BrickLibrary &library, int colour, int extentX, int extentY);
+
+// A decoded picture made to fit a brick of (extentX, extentY) studs drawn at
+// `size` pixels: turned a quarter when its orientation differs from the
+// brick's, then scaled. `turned` tells whether it was turned.
+QImage FitBrickPicture(const QImage &picture, int extentX, int extentY, QSize size, bool *turned = nullptr);
+
+// A brick of the picture layout given another colour: the brick anchored at
+// `anchor` (its cell in `placement` already holds the new colour) is drawn
+// again into `output` at `studPixels` with the picture of its new colour, or
+// filled with that colour when its picture is missing; its entry in
+// `bricks`, when given, names the new picture. Returns the picture as drawn
+// (null when the brick was filled).
+QImage RedrawBrickPicture(QImage &output, const Grid<PlacementCell> &placement, const BrickLibrary &library,
+                          QPoint anchor, int studPixels, std::vector<BrickPictureCell> *bricks = nullptr);
 
 } // namespace tegulor

@@ -6,6 +6,8 @@
 #include "core/progress.h"
 #include "core/rounding.h"
 #include "core/textformat.h"
+#include "engine/builder/mosaiclayers.h"
+#include "modes/photodrawing.h"
 #include "output/psd/builderpsdwriter.h"
 #include "picture/studgridsizing.h"
 #include "ui/dialogprogress.h"
@@ -17,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -134,8 +137,8 @@ bool BuilderForm::showBuilder(const MosaicResult &result, Dialogs &dialogs)
     DialogProgress progress(dialog);
     const bool built = result.valid && m_state.builderGrid.width() == result.GridWidth
                        && m_state.builderGrid.height() == result.GridHeight
-                       && m_layers.build(m_state.builderGrid, m_state.mosaic.ColourUsed,
-                                         BuilderLayerSettings::fromResult(result), progress);
+                       && CreateBuilderLayers(m_layers, m_state.builderGrid, m_state.mosaic.ColourUsed, result,
+                                              progress);
     dialog.close();
     if (!built) {
         // Nothing half-built stays: the next attempt starts afresh.
@@ -320,6 +323,16 @@ void BuilderForm::ViewerMouseMove(const QPoint &viewPoint)
 
 QPixmap BuilderForm::brickPreview(int colour) const
 {
+    // The picture layout shows the brick's picture when it has one.
+    if (IsPictureLayout(m_result) && m_selection) {
+        const QString file =
+            BrickPictureFile(m_state.library, colour, m_selection->Brick.ExtentX, m_selection->Brick.ExtentY);
+        const QImage picture =
+            file.isEmpty() ? QImage() : QImageReader(QDir(m_state.library.PictureFolder).filePath(file)).read();
+        if (!picture.isNull())
+            return QPixmap::fromImage(
+                FitBrickPicture(picture, m_selection->Brick.ExtentX, m_selection->Brick.ExtentY, QSize(40, 40)));
+    }
     QPixmap preview(40, 40);
     preview.fill(colour >= 0 && colour < m_state.library.ColourCount
                      ? QColor::fromRgb(m_state.library.colours[static_cast<size_t>(colour)].Colour32)
@@ -401,21 +414,30 @@ void BuilderForm::ApplyBtnClick()
     if (!outcome.Applied)
         return;
     const int layersBefore = static_cast<int>(m_layers.layers().size());
-    repaintView([&] { m_layers.recolour(anchor, m_newColour); });
+    // A picture layout shows a picture of the new colour on the brick, in
+    // the result view (at StudPixels) and in the layers.
+    const bool pictures = IsPictureLayout(m_result);
+    const QImage picture = pictures ? RedrawBrickPicture(m_state.mosaic.RenderedMosaic, m_state.mosaic.BrickPlacement,
+                                                         m_state.library, anchor, m_result.StudPixels,
+                                                         &m_result.Photo.Bricks)
+                                    : QImage();
+    repaintView([&] { m_layers.recolour(anchor, m_newColour, picture); });
     for (int i = layersBefore; i < static_cast<int>(m_layers.layers().size()); ++i)
         addColourBox(i);
 
-    // The result view shows the brick in its new colour, at StudPixels.
-    RenderSettings drawing = m_result.Drawing;
-    drawing.StudPixels = m_result.StudPixels;
-    drawing.RowHeightFactor = m_result.RowHeightFactor;
-    const bool studs = m_state.options.CB3D && !m_result.Wall && !m_ministeck;
-    // The stud layer is made once, when the first brick is repainted.
-    if (studs && m_result.Pictures.Studs.isNull())
-        m_result.Pictures.Studs = m_result.Pictures.studs();
-    const BuilderCell &cell = m_state.builderGrid.at(anchor.x(), anchor.y());
-    PaintBrickInto(m_state.mosaic.RenderedMosaic, studs ? m_result.Pictures.Studs : QImage(), drawing, m_ministeck,
-                   cell, BrickStuds(m_state.builderGrid, anchor), drawing.rowPixels());
+    if (!pictures) {
+        // The result view shows the brick in its new colour, at StudPixels.
+        RenderSettings drawing = m_result.Drawing;
+        drawing.StudPixels = m_result.StudPixels;
+        drawing.RowHeightFactor = m_result.RowHeightFactor;
+        const bool studs = m_state.options.CB3D && !m_result.Wall && !m_ministeck;
+        // The stud layer is made once, when the first brick is repainted.
+        if (studs && m_result.Pictures.Studs.isNull())
+            m_result.Pictures.Studs = m_result.Pictures.studs();
+        const BuilderCell &cell = m_state.builderGrid.at(anchor.x(), anchor.y());
+        PaintBrickInto(m_state.mosaic.RenderedMosaic, studs ? m_result.Pictures.Studs : QImage(), drawing,
+                       m_ministeck, cell, BrickStuds(m_state.builderGrid, anchor), drawing.rowPixels());
+    }
     RefreshResultAfterEdits(m_result, m_state.mosaic, m_state.library, m_state.texts);
     m_ui->ColorLbl->setText(EditBrickTextsFor(m_state.library, m_state.texts, *m_selection).ColorLbl);
     if (!m_keyHeld)

@@ -1,7 +1,9 @@
 // The photo mosaic without windows: which files of a folder count, sizes in
 // studs, cell layouts, groups, the table built from them, the choice of a
-// picture per stud, and the drawing with the pictures.
+// picture per stud, the drawing with the pictures and the builder's layers
+// cut from it.
 #include "bricklink/bricklinkdata.h"
+#include "engine/builder/mosaiclayers.h"
 #include "modes/photodrawing.h"
 #include "modes/photolibrary.h"
 #include "modes/photomatching.h"
@@ -315,9 +317,97 @@ TEST(PhotoDrawing, OneFileTurnedOnAOneByTwoAndNotOnATwoByOneAndFolderNamesMissin
     EXPECT_GT(colourAt(58, 10).blue(), 200);
     // The brick with a folder part in its name stays in its colour.
     EXPECT_EQ(r.Output.pixel(30, 30), lib.colours[1].Colour32);
+}
 
-    const std::vector<PictureLayer> layers = PictureLayersByColour(r.Output, placement, 20);
-    ASSERT_EQ(layers.size(), 2u);
-    EXPECT_EQ(qAlpha(layers[0].Layer.pixel(30, 30)), 0);
-    EXPECT_EQ(layers[1].Layer.pixel(30, 30), lib.colours[1].Colour32);
+// The builder's layers of a mosaic drawn with pictures are cut from that
+// drawing, one per used colour; a replaced brick shows a picture of its new
+// colour in the drawing, the layers and the report.
+TEST(PhotoDrawing, BuilderLayersAreCutFromThePicturesAndFollowAReplacement)
+{
+    ScopedHome home;
+    const QString dir = home.file(QStringLiteral("pics"));
+    QImage wide(130, 70, QImage::Format_RGB32); // left half red, right half blue
+    wide.fill(QColor(0, 0, 255));
+    QPainter(&wide).fillRect(0, 0, 65, 70, QColor(255, 0, 0));
+    save(dir, QStringLiteral("Sky_w.bmp"), wide);
+    save(dir, QStringLiteral("Sea_1.bmp"), picture(64, 64, QColor(0, 160, 0)));
+
+    BrickLibrary lib;
+    lib.resize(1, 3);
+    lib.PictureFolder = dir;
+    lib.colours[0].setRgb(10, 20, 30);
+    lib.colours[1].setRgb(200, 100, 50);
+    lib.colours[2].setRgb(0, 150, 0);
+    lib.setPictureFile(0, 1, 2, QStringLiteral("Sky_w.bmp"));
+    lib.setPictureFile(2, 1, 1, QStringLiteral("Sea_1.bmp"));
+    // A turned 1 x 2 picture at x 0, a 1 x 1 brick of colour 1 (no picture)
+    // at (1, 0); (1, 1) stays empty.
+    Grid<PlacementCell> placement(2, 2, PlacementCell{-1, 0, 0});
+    placement.at(0, 0) = {0, 1, 2};
+    placement.at(1, 0) = {1, 1, 1};
+    Progress progress;
+    PictureLayoutResult drawn = DrawPictureLayout(placement, lib, 20, progress);
+
+    MosaicResult result;
+    result.valid = true;
+    result.Kind = LibraryKind::Lego;
+    result.GridWidth = 2;
+    result.GridHeight = 2;
+    result.StudPixels = 20;
+    result.Placement = placement;
+    result.ColoursUsed = {1, 1, 0};
+    result.Drawing.colours = {lib.colours[0].Colour32, lib.colours[1].Colour32, lib.colours[2].Colour32};
+    result.Pictures.Rendered = drawn.Output;
+    result.Photo.Bricks = drawn.Bricks;
+    ASSERT_FALSE(IsPictureLayout(result)); // not drawn with pictures: drawn bricks
+    result.Photo.Drawn = true;
+    ASSERT_TRUE(IsPictureLayout(result));
+
+    BuilderGrid grid = BuildBricks(placement);
+    BuilderLayers layers;
+    ASSERT_TRUE(CreateBuilderLayers(layers, grid, result.ColoursUsed, result, progress));
+    ASSERT_EQ(layers.studPixels(), 12);
+    ASSERT_EQ(layers.layers().size(), 2u);
+    EXPECT_EQ(layers.layerStudBox(0), QRect(0, 0, 1, 2));
+    EXPECT_EQ(layers.layerStudBox(1), QRect(1, 0, 1, 1));
+    std::vector<QRgb> row(24, 0);
+    std::vector<BuilderLayers::Span> spans;
+    // The turned picture: blue at its top, red at its bottom.
+    layers.layerRow(0, 3, 0, 24, row.data(), spans);
+    EXPECT_EQ(spans, (std::vector<BuilderLayers::Span>{{0, 12}}));
+    EXPECT_GT(qBlue(row[6]), 200);
+    EXPECT_EQ(qAlpha(row[6]), 255);
+    layers.layerRow(0, 21, 0, 24, row.data(), spans);
+    EXPECT_GT(qRed(row[6]), 200);
+    // The brick without a picture shows its colour; the empty stud is in no layer.
+    layers.layerRow(1, 6, 0, 24, row.data(), spans);
+    EXPECT_EQ(spans, (std::vector<BuilderLayers::Span>{{12, 12}}));
+    EXPECT_EQ(row[18], lib.colours[1].Colour32);
+    layers.layerRow(1, 18, 0, 24, row.data(), spans);
+    EXPECT_TRUE(spans.empty());
+    std::vector<QRgb> ground(24);
+    layers.groundRow(18, ground.data());
+    EXPECT_EQ(layers.composite().pixel(18, 18), ground[18]);
+    // Hiding a colour shows the ground there and leaves the other colour.
+    layers.setVisible(0, false);
+    layers.groundRow(6, ground.data());
+    EXPECT_EQ(layers.composite().pixel(6, 6), ground[6]);
+    EXPECT_EQ(layers.composite().pixel(18, 6), lib.colours[1].Colour32);
+    layers.setVisible(0, true);
+
+    // The 1 x 1 brick becomes colour 2, whose group has a picture.
+    placement.at(1, 0).ColourIndex = 2;
+    QImage output = drawn.Output;
+    const QImage brick = RedrawBrickPicture(output, placement, lib, QPoint(1, 0), 20, &result.Photo.Bricks);
+    ASSERT_FALSE(brick.isNull());
+    EXPECT_EQ(QColor(output.pixel(30, 10)), QColor(0, 160, 0));
+    EXPECT_EQ(drawn.Output.pixel(30, 10), lib.colours[1].Colour32); // the drawing it came from is untouched
+    ASSERT_EQ(result.Photo.Bricks.size(), 2u);
+    EXPECT_EQ(result.Photo.Bricks[1].File, QStringLiteral("Sea_1.bmp"));
+    EXPECT_EQ(layers.recolour(QPoint(1, 0), 2, brick), 2);
+    EXPECT_EQ(QColor(layers.composite().pixel(18, 6)), QColor(0, 160, 0));
+    EXPECT_TRUE(layers.layers()[1].Anchors.empty());
+    // Without a picture the brick takes its colour.
+    EXPECT_EQ(layers.recolour(QPoint(1, 0), 1), 1);
+    EXPECT_EQ(layers.composite().pixel(18, 6), lib.colours[1].Colour32);
 }

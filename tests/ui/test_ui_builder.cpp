@@ -7,6 +7,7 @@
 
 #include "app/builderreadout.h"
 #include "core/errorlog.h"
+#include "modes/pegboardmode.h"
 #include "ui/builderform.h"
 #include "ui/imageview.h"
 #include "ui/mosaiccommands.h"
@@ -264,4 +265,24 @@ TEST_F(BuilderFixture, KeysHeldClearOnFocusLossAndATableLoadHidesBoth)
     EXPECT_FALSE(builder->editWindow()->isVisible());
     EXPECT_FALSE(builder->upToDate());
     EXPECT_FALSE(f.find<QPushButton>(QStringLiteral("BuilderBtn"))->isEnabled());
+}
+
+TEST_F(BuilderFixture, NotOfferedForAPegboardMosaic)
+{
+    ASSERT_TRUE(f.find<QPushButton>(QStringLiteral("BuilderBtn"))->isEnabled()); // the brick run of SetUp
+    f.dialogs().fileAnswers.push_back(QStringLiteral(TEGULOR_TEST_SOURCE_DIR "/../data/tables/Beads.xml"));
+    f.find<QAction>(QStringLiteral("Opentable1"))->trigger();
+    ASSERT_TRUE(f.state().library.IsBeads);
+    // The same beads without a pegboard may be built; on a pegboard they may not.
+    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("MosaicBtn")), Qt::LeftButton);
+    ASSERT_EQ(f.window().mosaicCommands().lastResult().outcome, MosaicRunOutcome::Finished);
+    EXPECT_TRUE(f.find<QPushButton>(QStringLiteral("BuilderBtn"))->isEnabled());
+    SelectPegboard(f.state().pegboard, true);
+    MultiPegClick(f.state().pegboard, QStringLiteral(TEGULOR_TEST_SOURCE_DIR "/../data/pegboards/Circle_5.png"));
+    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("MosaicBtn")), Qt::LeftButton);
+    const MosaicRunResult &run = f.window().mosaicCommands().lastResult();
+    ASSERT_EQ(run.outcome, MosaicRunOutcome::Finished) << qPrintable(run.message);
+    ASSERT_TRUE(run.mosaic.isPegboard());
+    EXPECT_FALSE(f.find<QPushButton>(QStringLiteral("BuilderBtn"))->isEnabled());
+    EXPECT_FALSE(builder->isVisible());
 }

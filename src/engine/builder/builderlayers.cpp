@@ -6,7 +6,9 @@
 #include "engine/mosaicresult.h"
 #include "engine/render/flatdrawing.h"
 #include "engine/render/ministeckdrawing.h"
+#include "picture/largepicture.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace tegulor {
@@ -112,13 +114,20 @@ BuilderLayerSettings BuilderLayerSettings::fromResult(const MosaicResult &result
                                                        + Round(s.DrawingStudPixels * (result.RowHeightFactor - 1.0)));
     const int w = std::max(1, result.GridWidth);
     const int h = std::max(1, result.GridHeight);
-    const QImage studs = result.Pictures.builderStuds();
-    if (!s.Ministeck && !studs.isNull() && studs.width() % w == 0 && studs.height() % h == 0
-        && studs.width() / w > 0 && studs.height() / h > 0) {
+    // The builder's stud size is that of the stud picture the run would
+    // make ("bstuds~"); the picture itself is not made: its studs are all
+    // one stud, taken once at the builder's size.
+    const StudLayer *layer = result.Pictures.StudPass.Layer.get();
+    const QSize studs = layer ? layer->builderSize() : QSize();
+    if (!s.Ministeck && !studs.isEmpty() && studs.width() % w == 0 && studs.height() % h == 0) {
         s.Size.StudPixels = studs.width() / w;
         s.Size.RowPixels = studs.height() / h;
-        if (!result.Wall)
-            s.Studs = studs.convertToFormat(QImage::Format_RGB32);
+        if (!result.Wall && !layer->tile().isNull()) {
+            const QImage &tile = layer->tile();
+            const QSize size(s.Size.StudPixels, s.Size.RowPixels);
+            s.StudTile = (tile.size() == size ? tile : tile.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                             .convertToFormat(QImage::Format_RGB32);
+        }
     } else {
         s.Size = BuilderStudSize::forWindow(result.StudPixels, s.Ministeck ? 1.0f : result.RowHeightFactor);
     }
@@ -148,7 +157,9 @@ bool BuilderLayers::build(const BuilderGrid &grid, const std::vector<int> &colou
     const qint64 height = qint64(grid.height()) * brp;
     if (width <= 0 || height <= 0 || width * height > RenderPixelBudget)
         return false;
-    QImage composite(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (!settings.Pictures.isNull() && settings.Pictures.size() != QSize(int(width), int(height)))
+        return false;
+    QImage composite = NewLargePicture(QSize(static_cast<int>(width), static_cast<int>(height)), QImage::Format_RGB32);
     if (composite.isNull())
         return false;
     m_grid = grid;
@@ -242,24 +253,45 @@ QPoint BuilderLayers::tileOrigin(const BuilderCell &cell) const
     return cell.isL() ? lTileOrigin(cell.ExtentY) : QPoint(0, 0);
 }
 
-const QImage &BuilderLayers::tileFor(const BuilderCell &cell) const
+const BuilderLayers::Tile &BuilderLayers::tileFor(const BuilderCell &cell) const
 {
     const quint64 key = tileKey(cell);
     auto it = m_tiles.find(key);
-    if (it == m_tiles.end())
-        it = m_tiles
-                 .emplace(key, makeTile(m_settings.Drawing, m_settings.Ministeck, cell, studPixels(), rowPixels(),
-                                        true))
-                 .first;
-    return it->second;
+    if (it != m_tiles.end())
+        return it->second;
+    Tile tile;
+    tile.Image = makeTile(m_settings.Drawing, m_settings.Ministeck, cell, studPixels(), rowPixels(), true);
+    // Every stud of a brick shows the same stud, so the tile's pixel (x, y)
+    // meets the stud's pixel (x mod BSP, y mod BRP).
+    const QImage &stud = m_settings.StudTile;
+    const bool multiply = !stud.isNull() && !cell.isL();
+    tile.OpaqueRows.assign(static_cast<size_t>(tile.Image.height()), 1);
+    for (int y = 0; y < tile.Image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(tile.Image.scanLine(y));
+        const QRgb *s = multiply ? reinterpret_cast<const QRgb *>(stud.constScanLine(y % stud.height())) : nullptr;
+        for (int x = 0; x < tile.Image.width(); ++x) {
+            if (qAlpha(line[x]) == 0) {
+                line[x] = 0;
+                tile.OpaqueRows[static_cast<size_t>(y)] = 0;
+            } else {
+                line[x] = s ? multiplyPixel(line[x], s[x % stud.width()]) : (line[x] | 0xFF000000u);
+            }
+        }
+    }
+    return m_tiles.emplace(key, std::move(tile)).first->second;
 }
 
 void BuilderLayers::paintBrick(QPoint anchor, bool visible)
 {
     const BuilderCell &cell = m_grid.at(anchor.x(), anchor.y());
-    const QImage &tile = tileFor(cell);
     const int bsp = studPixels();
     const int brp = rowPixels();
+    if (!m_settings.Pictures.isNull()) {
+        for (const QPoint &stud : BrickStuds(m_grid, anchor))
+            paintPictureRect(stud.x() * bsp, stud.y() * brp, bsp, brp, visible);
+        return;
+    }
+    const Tile &tile = tileFor(cell);
     if (cell.isL()) {
         const QPoint origin = tileOrigin(cell);
         for (const QPoint &stud : BrickStuds(m_grid, anchor))
@@ -273,37 +305,45 @@ void BuilderLayers::paintBrick(QPoint anchor, bool visible)
 }
 
 // The pixels x0..x0+w-1, y0..y0+h-1 of the composite: the tile (from its
-// pixel tx0, ty0) where it is opaque, multiplied by the stud picture, and
-// the ground elsewhere or when hidden.
-void BuilderLayers::paintRect(int x0, int y0, int w, int h, const QImage &tile, int tx0, int ty0, bool visible)
+// pixel tx0, ty0) where it is opaque and the ground elsewhere or when hidden.
+void BuilderLayers::paintRect(int x0, int y0, int w, int h, const Tile &tile, int tx0, int ty0, bool visible)
 {
     uchar *bits = m_composite.bits();
     const qsizetype stride = m_composite.bytesPerLine();
-    const QImage &studs = m_settings.Studs;
-    const bool multiply = !studs.isNull();
+    const QImage &image = tile.Image;
     for (int r = 0; r < h; ++r) {
         const int gy = y0 + r;
         QRgb *line = reinterpret_cast<QRgb *>(bits + gy * stride) + x0;
         const QRgb *ground = groundLine(gy) + x0;
         const int ty = ty0 + r;
-        if (!visible || ty < 0 || ty >= tile.height()) {
+        if (!visible || ty < 0 || ty >= image.height() || tx0 < 0 || tx0 >= image.width()) {
             std::copy(ground, ground + w, line);
             continue;
         }
-        const QRgb *t = reinterpret_cast<const QRgb *>(tile.constScanLine(ty)) + tx0;
-        const int tw = std::min(w, tile.width() - tx0);
-        const QRgb *s = multiply && gy < studs.height() ? reinterpret_cast<const QRgb *>(studs.constScanLine(gy)) : nullptr;
-        const int sw = s ? studs.width() : 0;
+        const QRgb *t = reinterpret_cast<const QRgb *>(image.constScanLine(ty)) + tx0;
+        const int tw = std::min(w, image.width() - tx0);
+        if (tile.OpaqueRows[static_cast<size_t>(ty)] && tw == w) {
+            std::copy(t, t + w, line);
+            continue;
+        }
         for (int c = 0; c < w; ++c) {
             const QRgb p = c < tw ? t[c] : 0;
-            if (qAlpha(p) == 0) {
-                line[c] = ground[c];
-            } else if (s && x0 + c < sw) {
-                line[c] = multiplyPixel(p, s[x0 + c]);
-            } else {
-                line[c] = p | 0xFF000000u;
-            }
+            line[c] = p ? p : ground[c];
         }
+    }
+}
+
+// The same for the picture layout: the drawing's pixels, or the ground.
+void BuilderLayers::paintPictureRect(int x0, int y0, int w, int h, bool visible)
+{
+    uchar *bits = m_composite.bits();
+    const qsizetype stride = m_composite.bytesPerLine();
+    const QImage &pictures = m_settings.Pictures;
+    for (int r = 0; r < h; ++r) {
+        const int gy = y0 + r;
+        QRgb *line = reinterpret_cast<QRgb *>(bits + gy * stride) + x0;
+        const QRgb *from = visible ? reinterpret_cast<const QRgb *>(pictures.constScanLine(gy)) + x0 : groundLine(gy) + x0;
+        std::copy(from, from + w, line);
     }
 }
 
@@ -333,7 +373,7 @@ void BuilderLayers::setAllVisible(bool visible)
         setVisible(i, true);
 }
 
-int BuilderLayers::recolour(QPoint anchor, int newColour)
+int BuilderLayers::recolour(QPoint anchor, int newColour, const QImage &brickPicture)
 {
     if (!isBuilt() || !m_grid.contains(anchor.x(), anchor.y()) || newColour < 0)
         return -1;
@@ -358,6 +398,20 @@ int BuilderLayers::recolour(QPoint anchor, int newColour)
         m_layerOfColour[static_cast<size_t>(newColour)] = layer;
     }
     m_layers[static_cast<size_t>(layer)].Anchors.push_back(anchor);
+    if (!m_settings.Pictures.isNull() && !cell.isL()) {
+        // The picture layout: the brick's part of the drawing changes.
+        const QRect box(anchor.x() * studPixels(), anchor.y() * rowPixels(), cell.ExtentX * studPixels(),
+                        cell.ExtentY * rowPixels());
+        QPainter painter(&m_settings.Pictures);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QColor colour = newColour < static_cast<int>(m_settings.Drawing.colours.size())
+                                  ? QColor::fromRgb(m_settings.Drawing.colours[static_cast<size_t>(newColour)])
+                                  : QColor(Qt::white);
+        if (brickPicture.isNull())
+            painter.fillRect(box, colour);
+        else
+            painter.drawImage(box, brickPicture.convertToFormat(QImage::Format_RGB32));
+    }
     paintBrick(anchor, m_layers[static_cast<size_t>(layer)].Visible);
     return layer;
 }
@@ -401,28 +455,28 @@ void BuilderLayers::layerRow(int layer, int y, int x0, int x1, QRgb *out, std::v
     const int r = y % brp;
     const int colour = m_layers[static_cast<size_t>(layer)].Colour;
     const BuilderCell *row = m_grid.row(sy);
-    const QImage &studs = m_settings.Studs;
-    const QRgb *s = !studs.isNull() && y < studs.height() ? reinterpret_cast<const QRgb *>(studs.constScanLine(y)) : nullptr;
+    const QImage &pictures = m_settings.Pictures;
+    const QRgb *picture = pictures.isNull() ? nullptr : reinterpret_cast<const QRgb *>(pictures.constScanLine(y));
     const int lastStud = std::min(m_grid.width() - 1, (x1 - 1) / bsp);
     for (int sx = std::max(0, x0 / bsp); sx <= lastStud; ++sx) {
         const BuilderCell &cell = row[sx];
         if (!cell.covered() || cell.ColourIndex != colour)
             continue;
-        const QImage &tile = tileFor(cell);
-        const QPoint origin = tileOrigin(cell);
-        const int tx0 = (sx - cell.AnchorX - origin.x()) * bsp;
-        const int ty = (sy - cell.AnchorY - origin.y()) * (cell.isL() ? bsp : brp) + r;
         const int from = std::max(x0, sx * bsp);
         const int to = std::min(x1, (sx + 1) * bsp);
-        const QRgb *t = ty >= 0 && ty < tile.height() ? reinterpret_cast<const QRgb *>(tile.constScanLine(ty)) : nullptr;
-        for (int px = from; px < to; ++px) {
-            const int tx = tx0 + px - sx * bsp;
-            const QRgb p = t && tx >= 0 && tx < tile.width() ? t[tx] : 0;
-            QRgb value = 0;
-            if (qAlpha(p) != 0) {
-                value = s && px < studs.width() ? multiplyPixel(p, s[px]) : (p | 0xFF000000u);
+        if (picture) {
+            for (int px = from; px < to; ++px)
+                out[px - x0] = picture[px] | 0xFF000000u;
+        } else {
+            const QImage &tile = tileFor(cell).Image;
+            const QPoint origin = tileOrigin(cell);
+            const int tx0 = (sx - cell.AnchorX - origin.x()) * bsp;
+            const int ty = (sy - cell.AnchorY - origin.y()) * (cell.isL() ? bsp : brp) + r;
+            const QRgb *t = ty >= 0 && ty < tile.height() ? reinterpret_cast<const QRgb *>(tile.constScanLine(ty)) : nullptr;
+            for (int px = from; px < to; ++px) {
+                const int tx = tx0 + px - sx * bsp;
+                out[px - x0] = t && tx >= 0 && tx < tile.width() ? t[tx] : 0;
             }
-            out[px - x0] = value;
         }
         if (!spans.empty() && spans.back().first + spans.back().second == from - x0)
             spans.back().second += to - from;

@@ -11,8 +11,14 @@
 // A brick is drawn as the flat drawing draws it (fill limited to 254 per
 // component, bevels, or the Ministeck outline), on a transparent tile, so a
 // pale brick keeps its white bevel and the empty parts of a layer stay
-// transparent. Brick tables then take the stud picture by multiplying; a
-// tile is clipped to its brick's own studs.
+// transparent. Brick tables then take the stud by multiplying: the stud
+// layer repeats one stud, so each tile (one per colour and shape) is
+// multiplied once and painting a brick is a copy of its rows. A tile is
+// clipped to its brick's own studs.
+//
+// A mosaic drawn with the pictures of a picture table gives its layers from
+// that drawing instead (BuilderLayerSettings::Pictures): each brick shows
+// its part of the drawing.
 //
 // Contract:
 // - build() makes the layers for every colour that ColourUsed marks (and any
@@ -42,7 +48,10 @@ struct BuilderLayerSettings {
     int DrawingStudPixels = 20; // StudPixels of the rendered mosaic (for the ground)
     int DrawingRowPixels = 20;  // its row height in pixels
     BuilderStudSize Size;      // BuilderStudPixels x BuilderRowPixels
-    QImage Studs;              // the stud layer at the builder's size; null: no multiply
+    QImage StudTile;           // one stud of the stud layer at the builder's size; null: no multiply
+    // The picture layout: the drawing with the pictures, (W x StudPixels) by
+    // (H x RowPixels) of the builder size, RGB32. Null for drawn bricks.
+    QImage Pictures;
     bool Ministeck = false;
 
     // The settings of a finished run: the builder's stud size is read from the
@@ -83,9 +92,11 @@ public:
 
     // The brick anchored at `anchor` takes `newColour`: its grid cells change,
     // it moves to that colour's layer (a new layer is added at the end for a
-    // colour the mosaic did not have) and is repainted. Returns the layer it
-    // is in now, -1 when no brick stands at `anchor`.
-    int recolour(QPoint anchor, int newColour);
+    // colour the mosaic did not have) and is repainted. In the picture
+    // layout the brick then shows `brickPicture` (scaled to the brick), or
+    // its new colour when that is null. Returns the layer it is in now, -1
+    // when no brick stands at `anchor`.
+    int recolour(QPoint anchor, int newColour, const QImage &brickPicture = QImage());
 
     // The box of a layer's bricks, in studs and in pixels (empty when the
     // layer has none).
@@ -101,10 +112,18 @@ public:
     void groundRow(int y, QRgb *out) const;
 
 private:
-    const QImage &tileFor(const BuilderCell &cell) const;
+    // A brick drawn once, the stud multiplied in, opaque (alpha 255) where
+    // the brick is and transparent elsewhere; rows without a gap are marked
+    // so they are copied whole.
+    struct Tile {
+        QImage Image;
+        std::vector<quint8> OpaqueRows;
+    };
+    const Tile &tileFor(const BuilderCell &cell) const;
     QPoint tileOrigin(const BuilderCell &cell) const; // stud offset of the tile from the anchor
     void paintBrick(QPoint anchor, bool visible);
-    void paintRect(int x0, int y0, int w, int h, const QImage &tile, int tx0, int ty0, bool visible);
+    void paintRect(int x0, int y0, int w, int h, const Tile &tile, int tx0, int ty0, bool visible);
+    void paintPictureRect(int x0, int y0, int w, int h, bool visible);
     void fillGround(int x0, int y0, int x1, int y1);
     const QRgb *groundLine(int y) const;
 
@@ -114,7 +133,7 @@ private:
     std::vector<Layer> m_layers;
     std::vector<int> m_layerOfColour;
     std::vector<QRgb> m_groundRows[2]; // the two checkerboard bands
-    mutable std::unordered_map<quint64, QImage> m_tiles;
+    mutable std::unordered_map<quint64, Tile> m_tiles;
 };
 
 // Draws one brick of the placement into a picture at `unit` pixels per stud

@@ -48,6 +48,12 @@ public:
     // builderSize when one was set.
     void setBuilderSize(QSize builderSize) { m_builderSize = builderSize; }
     QImage builderPicture() const;
+    // The size of builderPicture() without making it.
+    QSize builderSize() const { return m_builderSize.isEmpty() ? m_size : m_builderSize; }
+    // The stud every covered stud shows, studPixels() square (null for an
+    // empty layer). The layer repeats it stud by stud, so the builder can
+    // take one stud at its own size instead of resampling the whole layer.
+    const QImage &tile() const { return m_tile; }
 
 private:
     QImage wholePicture(bool studs) const;

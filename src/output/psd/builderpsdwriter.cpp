@@ -1,7 +1,7 @@
 #include "output/psd/builderpsdwriter.h"
 
 #include "core/progress.h"
-#include "engine/builder/builderlayers.h"
+#include "engine/builder/mosaiclayers.h"
 #include "engine/mosaicresult.h"
 #include "output/psd/psdencoder.h"
 
@@ -19,6 +19,9 @@ public:
         : m_layers(layers)
         , m_colours(colours)
     {
+        // A box walks the layer's bricks: found once, not for every row.
+        for (int i = 0; i < static_cast<int>(layers.layers().size()); ++i)
+            m_boxes.push_back(layers.layerPixelBox(i));
     }
 
     QSize size() const override { return m_layers.pixelSize(); }
@@ -34,7 +37,7 @@ public:
             name = m_colours[static_cast<size_t>(l.Colour)].Name.simplified();
         if (name.isEmpty())
             name = QStringLiteral("Colour %1").arg(l.Colour + 1);
-        return {name, m_layers.layerPixelBox(i - 1), l.Visible};
+        return {name, m_boxes[static_cast<size_t>(i - 1)], l.Visible};
     }
 
     void layerRow(int i, int y, QRgb *out, std::vector<std::pair<int, int>> &spans) const override
@@ -46,7 +49,7 @@ public:
             spans.assign(1, {0, size().width()});
             return;
         }
-        const QRect box = m_layers.layerPixelBox(i - 1);
+        const QRect &box = m_boxes[static_cast<size_t>(i - 1)];
         m_layers.layerRow(i - 1, y, box.left(), box.right() + 1, out, spans);
     }
 
@@ -60,6 +63,7 @@ public:
 private:
     const BuilderLayers &m_layers;
     const std::vector<LibraryColour> &m_colours;
+    std::vector<QRect> m_boxes;
 };
 
 } // namespace
@@ -74,8 +78,8 @@ bool BuilderPsdWriter::write(const MosaicResult &result, QIODevice *device)
         if (!result.valid || result.Placement.empty())
             return fail(QStringLiteral("there is no mosaic to write"));
         Progress quiet;
-        if (!own.build(BuildBricks(result.Placement), result.ColoursUsed, BuilderLayerSettings::fromResult(result),
-                       m_progress ? *m_progress : quiet))
+        if (!CreateBuilderLayers(own, BuildBricks(result.Placement), result.ColoursUsed, result,
+                                 m_progress ? *m_progress : quiet))
             return fail(QStringLiteral("the layers could not be built"));
         layers = &own;
     }
