@@ -28,6 +28,7 @@
 #include "ui/docknewpanel.h"
 #include "ui/desktopopener.h"
 #include "ui/dockprintpanel.h"
+#include "ui/dockvidpanel.h"
 #include "ui/goopanel.h"
 #include "ui/photomosaicgroup.h"
 #include "ui/printoptionsform.h"
@@ -113,7 +114,7 @@ constexpr PanelRow kToolPanels[] = {
 // Panels whose controls are built: their commands are live.
 const QSet<int> &builtPanels()
 {
-    static const QSet<int> built{0, 1, 4, 6, 7, 8, 2, 9, OptionPanels::PreferencesPanel};
+    static const QSet<int> built{0, 1, 3, 4, 6, 7, 8, 2, 9, OptionPanels::PreferencesPanel};
     return built;
 }
 
@@ -137,7 +138,6 @@ constexpr ButtonRow kButtons[] = {
 const QSet<QString> &MainWindow::pendingHandlers()
 {
     static const QSet<QString> pending{
-        QStringLiteral("OpenVideoFile"),
         QStringLiteral("ShowStandardPalette"),
     };
     return pending;
@@ -260,6 +260,8 @@ void MainWindow::registerPanels()
                 connect(panel, &DockPrintPanel::closeRequested, this, [this] { m_panels->closeToolWindow(); });
                 return static_cast<QWidget *>(panel);
             };
+        } else if (row.number == 3) {
+            spec.create = [this](QWidget *home) { return static_cast<QWidget *>(createVideoPanel(home)); };
         } else if (row.number == 8) {
             spec.create = [this](QWidget *home) {
                 return static_cast<QWidget *>(new DockNewPanel(m_state, m_dialogs, home));
@@ -406,7 +408,7 @@ void MainWindow::updateCommandStates()
     }
     // "Create mosaic" also waits for a colour table.
     m_ui->MosaicBtn->setEnabled(!pending.contains(QStringLiteral("CreateMosaic"))
-                                && m_state.library.ColourCount > 0);
+                                && m_state.library.ColourCount > 0 && !m_state.VideoRunning);
     // Results: enabled by the first save.
     action("Showmosaic1")->setEnabled(!m_savedMosaic.isEmpty());
     action("Openxls1")->setEnabled(!m_spreadsheetFile.isEmpty());
@@ -610,6 +612,8 @@ void MainWindow::applyLanguage()
         palettes->setItemText(0, texts.it(551));
     m_ui->CBMetric->setItemText(0, texts.it(593));
     m_ui->CBMetric->setItemText(1, texts.it(594));
+    if (auto *video = findChild<DockVidPanel *>(QStringLiteral("DockVid")))
+        video->FrameCountBarChange();
 }
 
 void MainWindow::translateWindows()
@@ -1215,6 +1219,9 @@ void MainWindow::SaveFinalMosaic()
 
 void MainWindow::CreateMosaic()
 {
+    // A video mosaic in the making holds the program's mosaic machinery.
+    if (m_state.VideoRunning)
+        return;
     m_mosaic->createOrCancel();
 }
 
@@ -1314,7 +1321,33 @@ void MainWindow::GridartSavePainting()
     if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")))
         panel->GridartSavePainting();
 }
-void MainWindow::OpenVideoFile() {}
+void MainWindow::OpenVideoFile()
+{
+    if (auto *panel = findChild<DockVidPanel *>(QStringLiteral("DockVid")))
+        panel->OpenVideoFile();
+}
+
+DockVidPanel *MainWindow::createVideoPanel(QWidget *home)
+{
+    auto *panel = new DockVidPanel(m_state, m_dialogs, home);
+    panel->loadAsSource = [this](const QString &file) { return m_pictures->loadPicture(file, true); };
+    connect(panel, &DockVidPanel::frameConverted, this, [this](const QImage &source, const QImage &mosaic) {
+        if (auto *view = findChild<ImageView *>(QStringLiteral("Img_L")); view && !source.isNull())
+            view->setImage(source);
+        if (!mosaic.isNull())
+            m_ui->Img_R->setImage(mosaic.convertToFormat(QImage::Format_RGB32));
+    });
+    connect(panel, &DockVidPanel::runningChanged, this, [this](bool running) {
+        if (!running) {
+            // The source picture now is the last frame converted.
+            if (auto *view = findChild<ImageView *>(QStringLiteral("Img_L")))
+                view->setImage(m_state.source.Working);
+            m_pictures->drawPictureChart();
+        }
+        updateCommandStates();
+    });
+    return panel;
+}
 void MainWindow::OpenProject()
 {
     ProjectCommands(*this).openProject();
