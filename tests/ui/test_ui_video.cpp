@@ -110,6 +110,11 @@ TEST_F(VideoPanelTest, OpenedVideoSetsTheSummaryAndTheSourcePicture)
     EXPECT_EQ(text("Label32"), QStringLiteral("Frames to convert: 1000"));
     EXPECT_EQ(in<QComboBox>("VideoSizeBox")->count(), 15);
     EXPECT_EQ(in<QComboBox>("VideoSizeBox")->currentText(), QStringLiteral("1280 x 720  (16:9)"));
+    // The hints of the language file.
+    EXPECT_EQ(in<QComboBox>("CodecBox")->toolTip(), QStringLiteral("Compression of the video"));
+    EXPECT_EQ(in<QComboBox>("VideoSizeBox")->toolTip(), QStringLiteral("Size of the video frames"));
+    EXPECT_EQ(bar->toolTip(), QStringLiteral("Number of frames to convert"));
+    EXPECT_EQ(in<QPushButton>("CreateVidBtn")->toolTip(), QStringLiteral("Convert the video to a mosaic video"));
     QTest::mouseClick(in<QPushButton>("CreateVidBtn"), Qt::LeftButton);
     EXPECT_EQ(f.dialogs().textsOf(MessageKind::Warning),
               QStringList{QStringLiteral("No video file has been opened.\rPlease open a video first (File > Open "
