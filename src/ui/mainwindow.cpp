@@ -1330,7 +1330,8 @@ void MainWindow::OpenVideoFile()
 DockVidPanel *MainWindow::createVideoPanel(QWidget *home)
 {
     auto *panel = new DockVidPanel(m_state, m_dialogs, home);
-    panel->loadAsSource = [this](const QString &file) { return m_pictures->loadPicture(file, true); };
+    // A frame that cannot be loaded is told by the panel (message 244).
+    panel->loadAsSource = [this](const QString &file) { return m_pictures->loadPicture(file, false); };
     connect(panel, &DockVidPanel::frameConverted, this, [this](const QImage &source, const QImage &mosaic) {
         if (auto *view = findChild<ImageView *>(QStringLiteral("Img_L")); view && !source.isNull())
             view->setImage(source);
