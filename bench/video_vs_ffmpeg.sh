@@ -53,8 +53,10 @@ ours() { # THREADS FRAMES CLIP OUT
     --threads "$1" --quiet
 }
 
-ours 1 250 "$work/clip.avi" "$work/ours1.avi"; secs1=$secs; peak250=$peak_mb
-ours 2 250 "$work/clip.avi" "$work/ours2.avi"; secs2=$secs
+ours 1 250 "$work/clip.avi" "$work/ours1.avi"; secs1=$secs
+# The memory peaks compared are both of 2 threads: two workers hold twice
+# the frames in flight of one.
+ours 2 250 "$work/clip.avi" "$work/ours2.avi"; secs2=$secs; peak250=$peak_mb
 [ "$(frames_of "$work/ours2.avi")" = 250 ] || { echo "our video does not hold 250 frames" >&2; exit 1; }
 
 # The palette: the colours of the built-in table our runs used, repeated to

@@ -58,6 +58,7 @@ struct AppState {
 
     bool Activated = false;
     bool RunInProgress = false;
+    bool VideoRunning = false;  // a video mosaic is being made
     bool MosaicReady = false;
     bool UnattendedRun = false; // the stress run: no questions asked
 

@@ -86,6 +86,7 @@ void ReadSettingsFrom(const IniFile &ini, AppState &state)
     o.FilterBar = clampedInt(ini, QStringLiteral("FilterTransparency"), 50, 0, 100);
     o.FilterFXBox = listIndex(ini, QStringLiteral("FilterEffect"), 17, kFilterEffects);
     o.CodecSetting = ini.intValue(kSettings, QStringLiteral("Codec"), 3);
+    o.CodecName = ini.value(kSettings, QStringLiteral("CodecName"), QString()).trimmed();
     o.CB3D = ini.boolValue(kSettings, QStringLiteral("Show3D"), true);
     o.DepthSpin = clampedFloat(ini, QStringLiteral("BrickDepth"), 5, 1, 10);
     o.MultSpin = clampedFloat(ini, QStringLiteral("SizeMultiplier"), 20, 8, 60);
@@ -202,6 +203,7 @@ bool WriteSettings(const AppState &state)
         ini.setInt(kSettings, QStringLiteral("FilterTransparency"), o.FilterBar);
         ini.setInt(kSettings, QStringLiteral("FilterEffect"), o.FilterFXBox);
         ini.setInt(kSettings, QStringLiteral("Codec"), o.CodecSetting);
+        ini.setValue(kSettings, QStringLiteral("CodecName"), o.CodecName);
         ini.setBool(kSettings, QStringLiteral("Show3D"), o.CB3D);
         ini.setFloat(kSettings, QStringLiteral("BrickDepth"), o.DepthSpin);
         ini.setFloat(kSettings, QStringLiteral("ShadeDepth"), o.ShadeEdit);

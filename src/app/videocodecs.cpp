@@ -95,6 +95,13 @@ int CodecIndexFor(const std::vector<VideoCodec> &codecs, const QString &name)
     return 0;
 }
 
+int ChosenCodecIndex(const std::vector<VideoCodec> &codecs, const QString &name, int codecSetting)
+{
+    if (name.isEmpty() && codecSetting >= 0 && codecSetting < 99 && codecSetting < static_cast<int>(codecs.size()))
+        return codecSetting;
+    return CodecIndexFor(codecs, name);
+}
+
 QString CodecCaption(const VideoCodec &codec)
 {
     return QStringLiteral("%1 (%2, %3)").arg(codec.longName, codec.name, codec.tag);

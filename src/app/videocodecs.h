@@ -25,6 +25,13 @@ const std::vector<VideoCodec> &FillCodecList();
 // an empty list).
 int CodecIndexFor(const std::vector<VideoCodec> &codecs, const QString &name);
 
+// The encoder chosen at start from the settings: the one stored by name
+// (key "CodecName"), or the default when that one is gone; a settings file
+// without a name keeps its index (key "Codec") when it is below 99 and in
+// the list. The index alone would pick another encoder whenever the list
+// changes (an FFmpeg upgrade adds or drops encoders). -1 for an empty list.
+int ChosenCodecIndex(const std::vector<VideoCodec> &codecs, const QString &name, int codecSetting);
+
 // The entry of a codec list box: "Microsoft Video-1 (msvideo1, CRAM)".
 QString CodecCaption(const VideoCodec &codec);
 

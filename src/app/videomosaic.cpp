@@ -256,6 +256,9 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
     const int inFlightLimit = 2 * workers;
     FramePool pool(snapshot, report.studPixels, workers, snapshot.folders.TempFolder);
     VideoWriter writer;
+    // Encoding a large frame costs as much as making its mosaic: the
+    // encoder gets as many threads as the mosaic workers.
+    writer.setEncoderThreads(workers);
     bool writerOpen = false;
     QImage previous;      // the last mosaic frame written
     int leadingFailures = 0; // failed frames before the first mosaic: written with it

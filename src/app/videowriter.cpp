@@ -9,6 +9,7 @@ extern "C" {
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace tegulor {
@@ -93,6 +94,8 @@ bool VideoWriter::open(const QString &path, const QString &codecName, int width,
     enc->pix_fmt = codec->pix_fmts ? avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_BGRA, 0, nullptr)
                                    : AV_PIX_FMT_YUV420P;
     enc->gop_size = 12;
+    enc->thread_count = std::max(1, m_threads);
+    enc->thread_type = FF_THREAD_FRAME;
     // A fixed quantiser for the encoders that take one (MJPEG, MPEG-4):
     // their default bit rate would smear the bricks.
     enc->flags |= AV_CODEC_FLAG_QSCALE;

@@ -21,6 +21,12 @@ public:
     VideoWriter(const VideoWriter &) = delete;
     VideoWriter &operator=(const VideoWriter &) = delete;
 
+    // Threads the encoder may use for whole frames (call before open()).
+    // Encoders that code each frame on its own (MJPEG) then encode several
+    // frames at once; the file is the same as with one thread. Encoders
+    // without frame threads keep to one.
+    void setEncoderThreads(int threads) { m_threads = threads; }
+
     // Opens the encoder `codecName` (an FFmpeg encoder name, e.g. "msvideo1")
     // at width x height and creates the ".part" file. False with the reason
     // in *error; nothing is left on disk then.
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<Impl> m;
     QString m_path;
     int m_frames = 0;
+    int m_threads = 1;
 };
 
 } // namespace tegulor

@@ -17,6 +17,7 @@ struct Options {
     int SkinIndex = 3;
     QString LanguageName = QStringLiteral("English");
     int CodecSetting = 100;            // video codec index; 100 until the settings are read
+    QString CodecName;                 // video encoder by name (key "CodecName"); wins over the index
     QString DatabaseVersion = QStringLiteral("1.6.11.24"); // BrickLink database version
     bool NoticeDismissed = false;      // key "AdminMode"
     int BuilderMax = 1200;             // read only, never written

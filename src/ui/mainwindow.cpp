@@ -29,6 +29,7 @@
 #include "ui/docknewpanel.h"
 #include "ui/desktopopener.h"
 #include "ui/dockprintpanel.h"
+#include "ui/dockvidpanel.h"
 #include "ui/goopanel.h"
 #include "ui/photomosaicgroup.h"
 #include "ui/printoptionsform.h"
@@ -115,7 +116,7 @@ constexpr PanelRow kToolPanels[] = {
 // Panels whose controls are built: their commands are live.
 const QSet<int> &builtPanels()
 {
-    static const QSet<int> built{0, 1, 4, 5, 6, 7, 8, 2, 9, OptionPanels::PreferencesPanel};
+    static const QSet<int> built{0, 1, 3, 4, 5, 6, 7, 8, 2, 9, OptionPanels::PreferencesPanel};
     return built;
 }
 
@@ -138,9 +139,9 @@ constexpr ButtonRow kButtons[] = {
 
 const QSet<QString> &MainWindow::pendingHandlers()
 {
-    static const QSet<QString> pending{
-        QStringLiteral("OpenVideoFile"),
-    };
+    // Every command has its feature now; a command added before its
+    // feature is listed here and shows disabled with a tooltip.
+    static const QSet<QString> pending;
     return pending;
 }
 
@@ -276,6 +277,8 @@ void MainWindow::registerPanels()
                 connect(panel, &DockBeadPanel::pegboardModeChanged, this, [this] { updateCommandStates(); });
                 return static_cast<QWidget *>(panel);
             };
+        } else if (row.number == 3) {
+            spec.create = [this](QWidget *home) { return static_cast<QWidget *>(createVideoPanel(home)); };
         } else if (row.number == 8) {
             spec.create = [this](QWidget *home) {
                 return static_cast<QWidget *>(new DockNewPanel(m_state, m_dialogs, home));
@@ -426,7 +429,7 @@ void MainWindow::updateCommandStates()
     }
     // "Create mosaic" also waits for a colour table.
     m_ui->MosaicBtn->setEnabled(!pending.contains(QStringLiteral("CreateMosaic"))
-                                && m_state.library.ColourCount > 0);
+                                && m_state.library.ColourCount > 0 && !m_state.VideoRunning);
     // Results: enabled by the first save.
     action("Showmosaic1")->setEnabled(!m_savedMosaic.isEmpty());
     action("Openxls1")->setEnabled(!m_spreadsheetFile.isEmpty());
@@ -637,6 +640,8 @@ void MainWindow::applyLanguage()
         palettes->setItemText(0, texts.it(551));
     m_ui->CBMetric->setItemText(0, texts.it(593));
     m_ui->CBMetric->setItemText(1, texts.it(594));
+    if (auto *video = findChild<DockVidPanel *>(QStringLiteral("DockVid")))
+        video->FrameCountBarChange();
 }
 
 void MainWindow::translateWindows()
@@ -1279,6 +1284,9 @@ void MainWindow::SaveFinalMosaic()
 
 void MainWindow::CreateMosaic()
 {
+    // A video mosaic in the making holds the program's mosaic machinery.
+    if (m_state.VideoRunning)
+        return;
     m_mosaic->createOrCancel();
 }
 
@@ -1378,7 +1386,34 @@ void MainWindow::GridartSavePainting()
     if (auto *panel = findChild<DockGridartPanel *>(QStringLiteral("DockGridart")))
         panel->GridartSavePainting();
 }
-void MainWindow::OpenVideoFile() {}
+void MainWindow::OpenVideoFile()
+{
+    if (auto *panel = findChild<DockVidPanel *>(QStringLiteral("DockVid")))
+        panel->OpenVideoFile();
+}
+
+DockVidPanel *MainWindow::createVideoPanel(QWidget *home)
+{
+    auto *panel = new DockVidPanel(m_state, m_dialogs, home);
+    // A frame that cannot be loaded is told by the panel (message 244).
+    panel->loadAsSource = [this](const QString &file) { return m_pictures->loadPicture(file, false); };
+    connect(panel, &DockVidPanel::frameConverted, this, [this](const QImage &source, const QImage &mosaic) {
+        if (auto *view = findChild<ImageView *>(QStringLiteral("Img_L")); view && !source.isNull())
+            view->setImage(source);
+        if (!mosaic.isNull())
+            m_ui->Img_R->setImage(mosaic.convertToFormat(QImage::Format_RGB32));
+    });
+    connect(panel, &DockVidPanel::runningChanged, this, [this](bool running) {
+        if (!running) {
+            // The source picture now is the last frame converted.
+            if (auto *view = findChild<ImageView *>(QStringLiteral("Img_L")))
+                view->setImage(m_state.source.Working);
+            m_pictures->drawPictureChart();
+        }
+        updateCommandStates();
+    });
+    return panel;
+}
 void MainWindow::OpenProject()
 {
     ProjectCommands(*this).openProject();

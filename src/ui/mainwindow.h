@@ -35,6 +35,7 @@ namespace tegulor::ui {
 
 class BrickLinkCommands;
 class DockGridartPanel;
+class DockVidPanel;
 class MosaicCommands;
 class OptionBindings;
 class OptionPanels;
@@ -207,6 +208,7 @@ private:
     void FormCreate();
     void registerPanels();
     DockGridartPanel *createGridartPanel(QWidget *home);
+    DockVidPanel *createVideoPanel(QWidget *home);
     void connectCommands();
     void updateCommandStates();
     void fillLanguageMenu();

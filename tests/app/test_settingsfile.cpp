@@ -304,6 +304,7 @@ void setEveryField(AppState &s, const QString &table, const QString &oldTable)
     o.FilterBar = 77;
     o.FilterFXBox = 5;
     o.CodecSetting = 11;
+    o.CodecName = S("ffv1");
     o.CB3D = false;
     o.DepthSpin = 7;
     o.MultSpin = 33;
@@ -356,7 +357,7 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameOptions)
 #define SAME(field) EXPECT_EQ(a.field, b.field) << #field
     SAME(SkinIndex); SAME(LanguageName); SAME(CBMetric); SAME(HorSize); SAME(BaseBox);
     SAME(ColLimit); SAME(CBLimit); SAME(CBAutoCrop); SAME(CBBoard); SAME(CBAutoSize);
-    SAME(ResizeBox); SAME(FilterBar); SAME(FilterFXBox); SAME(CodecSetting); SAME(CB3D);
+    SAME(ResizeBox); SAME(FilterBar); SAME(FilterFXBox); SAME(CodecSetting); SAME(CodecName); SAME(CB3D);
     SAME(DepthSpin); SAME(MultSpin); SAME(ShadeEdit); SAME(CBAutoSave); SAME(RBMosaic);
     SAME(RBUsePict); SAME(CBBMP); SAME(CBJPG); SAME(CBPNG); SAME(CurBox); SAME(Currency);
     SAME(PriceUnity); SAME(ScreenSize); SAME(CBMini1x1); SAME(CBMiniLshap); SAME(CBMiniOpt);
@@ -390,6 +391,7 @@ TEST_F(SettingsFile, WrittenFileHasTheExactKeyOrder)
                                 "FilterTransparency=77\r\n"
                                 "FilterEffect=5\r\n"
                                 "Codec=11\r\n"
+                                "CodecName=ffv1\r\n"
                                 "Show3D=0\r\n"
                                 "BrickDepth=7\r\n"
                                 "ShadeDepth=9\r\n"

@@ -170,6 +170,30 @@ TEST(VideoCodecs, ListHoldsTheUsableAviEncoders)
     EXPECT_EQ(codecs[CodecIndexFor(codecs, QStringLiteral("gone-after-upgrade"))].name, QStringLiteral("msvideo1"));
 }
 
+TEST(VideoCodecs, StoredChoiceByNameWithOldIndexFilesKept)
+{
+    const std::vector<VideoCodec> &codecs = FillCodecList();
+    ASSERT_GT(codecs.size(), 3u);
+    const int ffv1 = CodecIndexFor(codecs, QStringLiteral("ffv1"));
+    const int msvideo1 = CodecIndexFor(codecs, QStringLiteral("msvideo1"));
+    struct Case {
+        const char *name;
+        int setting, chosen;
+    } const cases[] = {
+        {"ffv1", 2, ffv1},            // the name wins over the index
+        {"gone-encoder", 2, msvideo1}, // an encoder gone after an upgrade: the default, not the index
+        {"", 2, 2},                    // a file written before names: its index
+        {"", 99, msvideo1},            // 99 and over: the default
+        {"", 100, msvideo1},
+        {"", 100000, msvideo1},
+        {"", -1, msvideo1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ChosenCodecIndex(codecs, QString::fromLatin1(c.name), c.setting), c.chosen)
+            << c.name << " " << c.setting;
+    EXPECT_EQ(ChosenCodecIndex({}, QStringLiteral("ffv1"), 2), -1);
+}
+
 TEST(VideoFiles, LosslessRoundTripKeepsPixelsRateAndOddSizes)
 {
     ScopedHome home;
@@ -283,13 +307,17 @@ TEST(VideoMosaic, DamagedAndTruncatedSourcesKeepGoing)
     ScopedHome home;
     // Intra-only MJPEG: each frame stands alone, so damage stays in its frame.
     const QStringList mjpeg{QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("3")};
-    const QString clip = makeClip(home, QStringLiteral("clip.avi"), QStringLiteral("64x48"), QStringLiteral("25"), 12, mjpeg);
+    const QString clip = makeClip(home, QStringLiteral("clip.avi"), QStringLiteral("160x120"), QStringLiteral("25"), 12, mjpeg);
     const QByteArray whole = tegulor::test::ReadAll(clip);
-    VideoSession video(clip, 16);
+    VideoSession video(clip, 40);
 
+    // The frames' chunks ("00dc") follow the "movi" list; the header's
+    // index names the chunk id too.
+    const qsizetype movi = whole.indexOf("movi");
+    ASSERT_GT(movi, 0);
     // The fifth frame's JPEG data overwritten (its start marker kept).
     QByteArray damaged = whole;
-    qsizetype at = 0;
+    qsizetype at = movi;
     for (int n = 0; n < 5; ++n)
         at = damaged.indexOf("00dc", at + 4);
     ASSERT_GT(at, 0);
@@ -298,7 +326,7 @@ TEST(VideoMosaic, DamagedAndTruncatedSourcesKeepGoing)
     const QString damagedPath = home.file(QStringLiteral("damaged.avi"));
     ASSERT_TRUE(tegulor::test::WriteAll(damagedPath, damaged));
     // Cut in the middle of the eighth frame.
-    qsizetype cut = 0;
+    qsizetype cut = movi;
     for (int n = 0; n < 8; ++n)
         cut = whole.indexOf("00dc", cut + 4);
     const QString truncatedPath = home.file(QStringLiteral("truncated.avi"));
@@ -306,13 +334,13 @@ TEST(VideoMosaic, DamagedAndTruncatedSourcesKeepGoing)
 
     ErrorLog::instance().reset();
     Progress progress;
-    VideoMosaicJob job{damagedPath, home.file(QStringLiteral("d.avi")), QStringLiteral("ffv1"), 64, 0, 12, 2};
+    VideoMosaicJob job{damagedPath, home.file(QStringLiteral("d.avi")), QStringLiteral("ffv1"), 160, 0, 12, 2};
     VideoMosaicReport report = MakeVideoMosaic(video.session.state, job, progress);
     ASSERT_TRUE(report.ok) << report.error.toStdString();
     EXPECT_GE(report.framesFailed, 1);
     EXPECT_EQ(report.framesWritten, 12); // the failed frame is replaced, not dropped
     EXPECT_EQ(ErrorLog::instance().lines().count(QString::fromLatin1(LogCode::E041)), report.framesFailed);
-    EXPECT_EQ(probe(job.output), QStringLiteral("ffv1,64,48,25/1,12"));
+    EXPECT_EQ(probe(job.output), QStringLiteral("ffv1,160,120,25/1,12"));
     const std::vector<QImage> frames = readAll(job.output);
     ASSERT_EQ(frames.size(), 12u);
     EXPECT_EQ(frames[4], frames[3]) << "the damaged frame repeats the one before";
@@ -324,7 +352,7 @@ TEST(VideoMosaic, DamagedAndTruncatedSourcesKeepGoing)
     ASSERT_TRUE(report.ok) << report.error.toStdString();
     EXPECT_GE(report.framesWritten, 7);
     EXPECT_LE(report.framesWritten, 8);
-    EXPECT_EQ(probe(job.output), QStringLiteral("ffv1,64,48,25/1,%1").arg(report.framesWritten));
+    EXPECT_EQ(probe(job.output), QStringLiteral("ffv1,160,120,25/1,%1").arg(report.framesWritten));
 }
 
 } // namespace

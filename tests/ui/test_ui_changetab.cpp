@@ -168,5 +168,6 @@ TEST_F(UiChangeTab, CommandsOfPanelsStillToComeAreDisabled)
     EXPECT_TRUE(f.find<QAction>(QStringLiteral("NewTableBtn"))->isEnabled());
     EXPECT_TRUE(f.find<QPushButton>(QStringLiteral("GridartBtn"))->isEnabled());
     EXPECT_TRUE(f.find<QAction>(QStringLiteral("ControlPrepBtn"))->isEnabled());
-    EXPECT_FALSE(f.find<QAction>(QStringLiteral("ControlVideoBtn"))->isEnabled());
+    EXPECT_TRUE(f.find<QAction>(QStringLiteral("ControlVideoBtn"))->isEnabled());
+    EXPECT_FALSE(f.find<QPushButton>(QStringLiteral("BeadsBtn"))->isEnabled());
 }

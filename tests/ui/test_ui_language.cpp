@@ -45,6 +45,9 @@ void expectCaptionsMatch(ProgramFixture &f)
     EXPECT_TRUE(f.find<QLabel>(QStringLiteral("EstLbl"))
                     ->text()
                     .startsWith(texts.it(129) + QStringLiteral(": ")));
+    // The video panel's frame count reads "<text>: <count>".
+    expected.remove(QStringLiteral("Label32"));
+    EXPECT_TRUE(f.find<QLabel>(QStringLiteral("Label32"))->text().startsWith(texts.it(255) + QStringLiteral(": ")));
     int checked = 0;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         QObject *control = f.find(it.key());
