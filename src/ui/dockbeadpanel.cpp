@@ -8,12 +8,13 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tegulor::ui
 {
@@ -29,16 +30,27 @@ template <typename T> T *named(T *widget, const char *name)
     return widget;
 }
 
-// A board's thumbnail, read scaled so that a large board is never decoded
-// whole; null when the file cannot be read.
+// A board's thumbnail: every peg as a dark dot on white, so that the pegs of
+// a large board stay visible when it is shown small. Null when the board
+// cannot be read.
 QPixmap thumbnail(const QString &file, int size)
 {
-    QImageReader reader(file);
-    const QSize full = reader.size();
-    if (full.isValid())
-        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
-    const QImage picture = reader.read();
-    return picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
+    const std::optional<QImage> board = ReadPegboardPicture(file);
+    if (!board)
+        return {};
+    const double scale = std::min(1.0, double(size) / std::max(board->width(), board->height()));
+    const int w = std::max(1, int(board->width() * scale));
+    const int h = std::max(1, int(board->height() * scale));
+    QImage thumb(w, h, QImage::Format_RGB32);
+    thumb.fill(Qt::white);
+    for (int y = 0; y < board->height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(board->constScanLine(y));
+        QRgb *out = reinterpret_cast<QRgb *>(thumb.scanLine(std::min(h - 1, int(y * scale))));
+        for (int x = 0; x < board->width(); ++x)
+            if (line[x] == 0xFF000000u)
+                out[std::min(w - 1, int(x * scale))] = qRgb(60, 60, 60);
+    }
+    return QPixmap::fromImage(thumb);
 }
 
 } // namespace

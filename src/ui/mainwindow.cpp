@@ -799,6 +799,7 @@ void MainWindow::afterTableLoad()
     applyLibraryKind();
     showTableStatus();
     refreshColourList();
+    m_paint->tableLoaded();
     // Pegboards take beads: another table ends pegboard mode and hides the
     // bead panel.
     if (auto *beads = findChild<DockBeadPanel *>(QStringLiteral("DockBead"))) {

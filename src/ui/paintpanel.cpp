@@ -215,10 +215,13 @@ bool PaintPanel::replaceLibrary(PaletteTrigger trigger)
         m_window->close();
     if (!result.replaced)
         return false;
-    if (trigger == PaletteTrigger::Label)
-        m_label39->hide();
     Q_EMIT libraryReplaced(result.statusText, result.editorCaption);
     return true;
+}
+
+void PaintPanel::tableLoaded()
+{
+    m_label39->setVisible(m_state.PaletteMark.isEmpty());
 }
 
 void PaintPanel::StandardBtnClick()

@@ -61,6 +61,10 @@ public:
     const StandardPalette &palette() const { return m_palette; }
     const QString &paletteName() const { return m_name; }
 
+    // After every table load: Label39 is offered again unless a palette
+    // from Label39 stands for the table.
+    void tableLoaded();
+
     // Replaces the colour table by the shown palette (no question).
     bool replaceLibrary(PaletteTrigger trigger);
 

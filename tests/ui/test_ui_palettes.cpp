@@ -165,6 +165,12 @@ TEST_F(UiPalettes, PaletteFromItsWindowReplacesTheTableAndADamagedOneKeepsIt)
     sort->setCurrentIndex(2); // "Windows RGB"
     Q_EMIT sort->activated(2);
     EXPECT_EQ(colourNames(), (QStringList { palette[1], palette[2], palette[0] }));
+    EXPECT_FALSE(label39->isVisible());
+
+    // Opening a table ends the palette's stand-in: Label39 is offered again.
+    openTable("LEGO plates.xml");
+    EXPECT_TRUE(f.state().PaletteMark.isEmpty());
+    EXPECT_TRUE(label39->isVisible());
 }
 
 TEST_F(UiPalettes, SaveAsDuploWritesADatasetXmllintReads)
