@@ -1,6 +1,7 @@
 // tegulor-cli pictures and mosaic --photo-mosaic --use-pictures: a picture
 // table made from a folder the test paints, read back with xmllint, and a
-// photo mosaic drawn with its pictures, judged with PIL and ImageMagick.
+// photo mosaic drawn with its pictures, judged with PIL and ImageMagick, and
+// the builder's layered picture of it read back with ImageMagick.
 #include "support/clirun.h"
 #include "support/testhome.h"
 
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace tegulor::test;
@@ -116,6 +118,49 @@ TEST(CliPhotoMosaic, TableFromAFolderAndAMosaicDrawnWithItsPictures)
                                 QStringLiteral("20")},
                                &code);
     EXPECT_EQ(code, 0) << judged.toStdString();
+
+    // The builder's layers of that mosaic are its pictures, one layer per
+    // used colour; a replaced brick shows a picture of its new colour.
+    const CliRun builder = RunCli({QStringLiteral("builder"), cat, QStringLiteral("--table"), xml, QStringLiteral("--studs"),
+                                   QStringLiteral("32"), QStringLiteral("--photo-mosaic"), QStringLiteral("--use-pictures"),
+                                   QStringLiteral("--multiplier"), QStringLiteral("20"), QStringLiteral("--replace"),
+                                   QStringLiteral("1,1=Dark"), QStringLiteral("--out"), home.file(QStringLiteral("l")),
+                                   QStringLiteral("--json"), home.file(QStringLiteral("l.json"))},
+                                  home.path());
+    ASSERT_EQ(builder.code, 0) << builder.err.toStdString();
+    const QString psd = home.file(QStringLiteral("l/BuilderLayers.psd"));
+    const QStringList frames =
+        run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%[label]|%w %h\n"), psd})
+            .split(QLatin1Char('\n'))
+            .filter(QStringLiteral("|")); // identify warns that the merged frame has no label
+    const int used = QJsonDocument::fromJson(ReadAll(home.file(QStringLiteral("l.json")))).object()
+                         .value(QStringLiteral("usedColourCount")).toInt();
+    ASSERT_EQ(frames.size(), used + 2) << frames.join(QLatin1Char(',')).toStdString();
+    const int width = grid.value(QStringLiteral("width")).toInt() * 12; // 12 pixels a stud in the builder
+    const int height = grid.value(QStringLiteral("height")).toInt() * 12;
+    EXPECT_EQ(frames[0], QStringLiteral("|%1 %2").arg(width).arg(height));
+    EXPECT_EQ(frames[1], QStringLiteral("Background|%1 %2").arg(width).arg(height));
+    EXPECT_EQ(frames.filter(QRegularExpression(QStringLiteral("^(Sky|Fur|Dark|Pale)\\|"))).size(), used);
+    // The merged picture is the drawing with the pictures at the builder's
+    // size (drawn bricks with studs would be about 0.24 away).
+    run(QStringLiteral("convert"), {psd + QStringLiteral("[0]"), home.file(QStringLiteral("merged.png"))});
+    run(QStringLiteral("convert"), {result, QStringLiteral("-filter"), QStringLiteral("box"), QStringLiteral("-resize"),
+                                    QStringLiteral("%1x%2!").arg(width).arg(height), home.file(QStringLiteral("ref.png"))});
+    const QString rmse = run(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("RMSE"),
+                                                         home.file(QStringLiteral("merged.png")),
+                                                         home.file(QStringLiteral("ref.png")), QStringLiteral("null:")});
+    const double distance = rmse.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).toDouble();
+    EXPECT_GT(distance, 0.0) << rmse.toStdString(); // the replaced brick differs
+    EXPECT_LT(distance, 0.05) << rmse.toStdString();
+    QString firstPicture;
+    const QJsonArray bricks = QJsonDocument::fromJson(ReadAll(home.file(QStringLiteral("l.json")))).object()
+                                  .value(QStringLiteral("photoMosaic")).toObject().value(QStringLiteral("pictures")).toArray();
+    for (const QJsonValue &brick : bricks)
+        if (brick.toArray().at(0).toInt() == 0 && brick.toArray().at(1).toInt() == 0)
+            firstPicture = brick.toArray().at(2).toString();
+    ASSERT_TRUE(firstPicture.startsWith(QStringLiteral("Dark_"))) << firstPicture.toStdString();
+    const QImage merged(home.file(QStringLiteral("merged.png")));
+    EXPECT_EQ(merged.pixel(6, 6), QImage(pics + QLatin1Char('/') + firstPicture).pixel(30, 30));
 
     // --use-pictures alone, and a photo mosaic of a table without pictures, are refused.
     const CliRun alone = RunCli({QStringLiteral("mosaic"), cat, QStringLiteral("--table"), xml, QStringLiteral("--use-pictures"),

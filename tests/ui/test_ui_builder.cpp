@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -285,4 +286,61 @@ TEST_F(BuilderFixture, NotOfferedForAPegboardMosaic)
     ASSERT_TRUE(run.mosaic.isPegboard());
     EXPECT_FALSE(f.find<QPushButton>(QStringLiteral("BuilderBtn"))->isEnabled());
     EXPECT_FALSE(builder->isVisible());
+}
+
+TEST_F(BuilderFixture, PictureMosaicLayersShowThePicturesAndAReplacedBrickItsNewPicture)
+{
+    // A picture table of two groups of plain pictures: drawn bricks would
+    // never show these pure colours (fill limited to 254, studs multiplied).
+    const QString pics = f.home().file(QStringLiteral("pics"));
+    QDir().mkpath(pics);
+    for (const auto &[name, colour] : {std::pair{"Red_1.bmp", QColor(255, 0, 0)}, std::pair{"Blue_1.bmp", QColor(0, 0, 255)}}) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(pics + QLatin1Char('/') + QString::fromLatin1(name), "BMP"));
+    }
+    f.dialogs().yesNoAnswers = {true};
+    f.dialogs().fileAnswers = {pics};
+    f.dialogs().textAnswers = {QStringLiteral("Plain tiles")};
+    f.find<QPushButton>(QStringLiteral("PictureBtn"))->click();
+    ASSERT_TRUE(f.state().library.AllPicturesPresent);
+    f.find<QRadioButton>(QStringLiteral("RBMosaic"))->click();
+    f.find<QRadioButton>(QStringLiteral("RBUsePict"))->click();
+    ASSERT_TRUE(f.state().options.RBUsePict);
+    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("MosaicBtn")), Qt::LeftButton);
+    ASSERT_EQ(f.window().mosaicCommands().lastResult().outcome, MosaicRunOutcome::Finished);
+    ASSERT_TRUE(f.window().mosaicCommands().lastResult().mosaic.Photo.Drawn);
+    for (LibraryColour &colour : f.state().library.colours)
+        colour.Ticked = true;
+    open();
+
+    const BuilderLayers &layers = builder->layers();
+    const auto studPixel = [&](int x, int y) {
+        return layers.composite().pixel((x * 2 + 1) * layers.studPixels() / 2, (y * 2 + 1) * layers.rowPixels() / 2);
+    };
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const QRgb before = studPixel(0, 0);
+    ASSERT_TRUE(before == red || before == blue) << std::hex << before;
+    EXPECT_EQ(studPixel(15, 0), blue); // the blue right half of the picture
+
+    auto *view = inBuilder<ImageView>(QStringLiteral("Viewer"));
+    press(view->viewport(), studCentre(0, 0));
+    ASSERT_TRUE(builder->selection());
+    const int other = FindColour(f.state().library, before == red ? QStringLiteral("Blue") : QStringLiteral("Red"));
+    ASSERT_GE(other, 0);
+    QTest::mouseClick(inBuilder<QPushButton>(QStringLiteral("ToggleLbl1")), Qt::LeftButton);
+    QPoint spot;
+    for (const PickerSpot &s : PickerGridSpots(f.state().library))
+        if (s.Colour == other)
+            spot = s.Area.center();
+    press(inBuilder<QLabel>(QStringLiteral("EditCols")), spot);
+    ASSERT_EQ(builder->newColour(), other);
+    QTest::mouseClick(inBuilder<QPushButton>(QStringLiteral("ApplyBtn")), Qt::LeftButton);
+    const QRgb after = before == red ? blue : red;
+    EXPECT_EQ(studPixel(0, 0), after);
+    const int sp = builder->result().StudPixels;
+    EXPECT_EQ(f.state().mosaic.RenderedMosaic.pixel(sp / 2, sp / 2), after);
+    const std::vector<BrickPictureCell> &bricks = builder->result().Photo.Bricks;
+    ASSERT_FALSE(bricks.empty());
+    EXPECT_EQ(bricks[0].File, before == red ? QStringLiteral("Blue_1.bmp") : QStringLiteral("Red_1.bmp"));
 }

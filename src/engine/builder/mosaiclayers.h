@@ -6,7 +6,8 @@
 // colour's layer shows its bricks' pictures (CreateMosaicLayers).
 #include "engine/builder/builderlayers.h"
 
-namespace tegulor {
+namespace tegulor
+{
 
 class Progress;
 
@@ -17,12 +18,12 @@ bool IsPictureLayout(const MosaicResult &result);
 // (W x BuilderStudPixels by H x BuilderRowPixels) over the stud ground, one
 // named layer per used colour. False (nothing built) when the result has no
 // such drawing, or when cancelled.
-bool CreateMosaicLayers(BuilderLayers &layers, const BuilderGrid &grid, const std::vector<int> &coloursUsed,
-                        const MosaicResult &result, Progress &progress);
+bool CreateMosaicLayers(BuilderLayers &layers, const BuilderGrid &grid,
+    const std::vector<int> &coloursUsed, const MosaicResult &result, Progress &progress);
 
 // The layers the builder shows for `result`: CreateMosaicLayers for the
 // picture layout, the drawn bricks otherwise.
-bool CreateBuilderLayers(BuilderLayers &layers, const BuilderGrid &grid, const std::vector<int> &coloursUsed,
-                         const MosaicResult &result, Progress &progress);
+bool CreateBuilderLayers(BuilderLayers &layers, const BuilderGrid &grid,
+    const std::vector<int> &coloursUsed, const MosaicResult &result, Progress &progress);
 
 } // namespace tegulor
