@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace tegulor {
 
 namespace {
@@ -51,16 +53,56 @@ TableLoadResult readInto(AppState &state, const QString &path, Dialogs &dialogs,
     return result;
 }
 
+// What a table load changes, kept so that a table which passes the check but
+// cannot be read whole can be put back: the window then never shows one
+// table under another's name, or half a table.
+struct LoadedTable {
+    BrickLibrary library;
+    Options options;
+    QString TypeLabel;
+    QString BricksFolder;
+    PhotoMosaicState photo;
+    QString PaletteMark;
+
+    static LoadedTable takeFrom(AppState &state)
+    {
+        // The library moves out: the read starts from an empty one anyway.
+        return LoadedTable{std::move(state.library), state.options, state.TypeLabel,
+                           state.folders.BricksFolder, state.photo, state.PaletteMark};
+    }
+    void putBack(AppState &state)
+    {
+        state.library = std::move(library);
+        state.options = options;
+        state.TypeLabel = TypeLabel;
+        state.folders.BricksFolder = BricksFolder;
+        state.photo = std::move(photo);
+        state.PaletteMark = PaletteMark;
+    }
+};
+
+// `keepPrevious`: a user's choice of another table, which is taken whole or
+// not at all.
 bool checkAndRead(AppState &state, const QString &path, Dialogs &dialogs, const TableLoadHooks &hooks,
-                  bool sorting, TableLoadResult *result)
+                  bool sorting, TableLoadResult *result, bool keepPrevious = false)
 {
     if (!CheckTableFile(path, state.library, state.texts, dialogs)) {
         state.DataFile = state.OldDataFile;
         return false;
     }
+    std::optional<LoadedTable> previous;
+    if (keepPrevious) {
+        previous = LoadedTable::takeFrom(state);
+        state.PaletteMark.clear();
+    }
     const TableLoadResult r = readInto(state, path, dialogs, hooks, sorting);
     if (result)
         *result = r;
+    if (previous && !(r.documentRead && r.readComplete)) {
+        previous->putBack(state);
+        state.DataFile = state.OldDataFile;
+        dialogs.warn(state.texts.it(495) + QStringLiteral(":\r- The file cannot be read whole: ") + path);
+    }
     return r.ok();
 }
 
@@ -81,8 +123,7 @@ bool OpenTable(AppState &state, const QString &path, Dialogs &dialogs, const Tab
 {
     state.OldDataFile = state.DataFile;
     state.DataFile = path;
-    state.PaletteMark.clear();
-    const bool loaded = LoadCurrentTable(state, dialogs, hooks);
+    const bool loaded = checkAndRead(state, path, dialogs, hooks, false, nullptr, true);
     // Pegboards take beads: any other table leaves pegboard mode.
     if (!state.library.IsBeads)
         SelectPegboard(state.pegboard, false);

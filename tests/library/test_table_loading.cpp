@@ -68,6 +68,34 @@ TEST_F(TableCommands, FailedCheckKeepsTheLibraryAndRestoresThePreviousFile)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("T495:\r- T489 0")});
 }
 
+// A table that passes the check but cannot be read whole (here: no `unity`)
+// is not taken: the previous table, its name and its settings come back.
+TEST_F(TableCommands, FailedReadPutsThePreviousTableBack)
+{
+    const QString good = writeTable(QStringLiteral("good.xml"),
+                                    SimpleTable({{1, QStringLiteral("W"), 9, 9, 9}, {2, QStringLiteral("R"), 200, 0, 0}},
+                                                {{2, 2}}));
+    TTable t = SimpleTable({{1, QStringLiteral("B"), 0, 0, 0}}, {{1, 1}});
+    t.library = QStringLiteral("Ministeck");
+    const QString bad = home.file(QStringLiteral("nounity.xml"));
+    ASSERT_TRUE(WriteAll(bad, TableXml(t).replace("<unity>100</unity>", "")));
+    ASSERT_TRUE(OpenTable(state, good, dialogs));
+    state.options.CB3D = true;
+    state.PaletteMark = QStringLiteral("Hama");
+    dialogs.clear();
+
+    EXPECT_FALSE(OpenTable(state, bad, dialogs));
+    EXPECT_EQ(state.DataFile, good);
+    EXPECT_EQ(state.library.ColourCount, 2);
+    EXPECT_EQ(state.library.colours[1].Red, 200);
+    EXPECT_EQ(state.TypeLabel, QStringLiteral("Lego 2+"));
+    EXPECT_TRUE(state.options.CB3D); // a Ministeck load would have turned it off
+    EXPECT_EQ(state.PaletteMark, QStringLiteral("Hama"));
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("T495:\r- The file cannot be read whole: ")));
+    EXPECT_TRUE(dialogs.texts().last().endsWith(bad));
+}
+
 TEST_F(TableCommands, PictureTableMovesTheBricksFolder)
 {
     const QString folder = home.file(QStringLiteral("pictures"));
