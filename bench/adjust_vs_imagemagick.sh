@@ -9,6 +9,7 @@ set -eu
 build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
 ours=$(taskset -c 0 "$build/bench/bench_adjust" --ppm "$work/big.ppm" --runs 3 | sed -n 's/^contrast+saturation \([0-9.]*\) ms$/\1/p')
 best() { # best CPU time (user + system) in ms of three runs of the command
   /usr/bin/python3 - "$@" <<'PY'

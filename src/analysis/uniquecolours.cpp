@@ -1,6 +1,7 @@
 #include "analysis/uniquecolours.h"
 
 #include "analysis/colourspaces.h"
+#include "core/vectorclones.h"
 #include "picture/largepicture.h"
 
 #include <bit>
@@ -9,7 +10,28 @@ namespace tegulor {
 
 namespace {
 constexpr size_t FlagWords = (size_t(1) << 24) / 64;
+
+// The position of every pixel's colour (running count before its word plus
+// the marked colours below it in the word) and the pixels per colour. The
+// processor's own bit count makes this several times faster, hence the
+// clones.
+TEGULOR_VECTOR_CLONES void indexPixels(const QImage &image, const std::uint64_t *flags, const std::int32_t *before,
+                                       std::int32_t *index, long long *pixels)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t v = ColourValueOf(line[x]);
+            const std::uint64_t word = flags[v >> 6];
+            const int j = before[v >> 6] + std::popcount(word & ((std::uint64_t(1) << (v & 63u)) - 1));
+            if (index)
+                *index++ = j;
+            ++pixels[j];
+        }
+    }
 }
+
+} // namespace
 
 UniqueColours UniqueColours::count(const QImage &picture)
 {
@@ -42,16 +64,8 @@ UniqueColours UniqueColours::count(const QImage &picture)
     result.m_pixels.assign(result.m_colours.size(), 0);
     const size_t pixels = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
     const std::shared_ptr<void> block = NewLargeBlock(pixels * sizeof(std::int32_t));
-    auto *index = static_cast<std::int32_t *>(block.get());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int j = result.indexOfPixel(line[x]);
-            if (index)
-                *index++ = j;
-            ++result.m_pixels[static_cast<size_t>(j)];
-        }
-    }
+    indexPixels(image, result.m_flags.data(), result.m_before.data(), static_cast<std::int32_t *>(block.get()),
+                result.m_pixels.data());
     if (block) {
         result.m_pixelIndex = std::shared_ptr<const std::int32_t[]>(block, static_cast<const std::int32_t *>(block.get()));
         result.m_pixelCount = pixels;

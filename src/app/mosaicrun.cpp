@@ -67,7 +67,10 @@ public:
     {
         return m_inner.chooseFolder(caption, folder);
     }
-    std::optional<QRgb> chooseColour(QRgb initial) override { return m_inner.chooseColour(initial); }
+    std::optional<QRgb> chooseColour(QRgb initial, const QString &caption = QString()) override
+    {
+        return m_inner.chooseColour(initial, caption);
+    }
     void setClipboardText(const QString &text) override { m_inner.setClipboardText(text); }
 
     QStringList messages;

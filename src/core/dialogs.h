@@ -34,7 +34,9 @@ public:
     virtual QString chooseSaveFile(const QString &caption, const QString &folder,
                                    const QString &filter) = 0;
     virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
-    virtual std::optional<QRgb> chooseColour(QRgb initial) = 0;
+    // The colour dialog preset to `initial`; the caption is the dialog's
+    // title (the system's own when empty). No value when cancelled.
+    virtual std::optional<QRgb> chooseColour(QRgb initial, const QString &caption = QString()) = 0;
 
     // The system clipboard (text).
     virtual void setClipboardText(const QString &text) = 0;

@@ -60,8 +60,9 @@ QString RecordingDialogs::chooseFolder(const QString &caption, const QString &fo
     return chooseOpenFile(caption, folder, QString());
 }
 
-std::optional<QRgb> RecordingDialogs::chooseColour(QRgb initial)
+std::optional<QRgb> RecordingDialogs::chooseColour(QRgb initial, const QString &caption)
 {
+    colourCaptions << caption;
     if (colourAnswers.empty())
         return initial;
     auto answer = colourAnswers.front();
@@ -96,6 +97,7 @@ void RecordingDialogs::clear()
 {
     messages.clear();
     questions.clear();
+    colourCaptions.clear();
     clipboard.clear();
     clipboardSet = false;
 }

@@ -25,7 +25,7 @@ public:
     QString chooseSaveFile(const QString &caption, const QString &folder,
                            const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
-    std::optional<QRgb> chooseColour(QRgb initial) override;
+    std::optional<QRgb> chooseColour(QRgb initial, const QString &caption = QString()) override;
     void setClipboardText(const QString &text) override;
 
     // Script of answers, consumed front first.
@@ -38,6 +38,7 @@ public:
     // What happened.
     std::vector<RecordedMessage> messages;
     QStringList questions;
+    QStringList colourCaptions; // one per colour dialog
     QString clipboard;
     bool clipboardSet = false;
 

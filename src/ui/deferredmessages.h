@@ -35,7 +35,10 @@ public:
     {
         return m_target.chooseFolder(caption, folder);
     }
-    std::optional<QRgb> chooseColour(QRgb initial) override { return m_target.chooseColour(initial); }
+    std::optional<QRgb> chooseColour(QRgb initial, const QString &caption = QString()) override
+    {
+        return m_target.chooseColour(initial, caption);
+    }
     void setClipboardText(const QString &text) override { m_target.setClipboardText(text); }
 
     // Shows the held messages in their order.

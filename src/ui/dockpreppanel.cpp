@@ -48,6 +48,10 @@ DockPrepPanel::DockPrepPanel(AppState &state, QWidget *parent, Dialogs *dialogs,
     m_bindings.bind(m_ui->FilterBar, o.FilterBar);
     m_bindings.bind(m_ui->FilterFXBox, o.FilterFXBox);
     m_bindings.bind(m_ui->CBTrans, o.CBTrans);
+    // The matching option's hue factor, shown here too: `CBHue` itself
+    // stays on the colour panel (one control per name), this box shows and
+    // sets the same option and follows that one.
+    m_bindings.bind(m_ui->CBHuePrep, o.CBHue);
     m_bindings.load();
 
     m_recompute.setSingleShot(true);
@@ -126,7 +130,8 @@ void DockPrepPanel::FilterShapeMouseUp()
 {
     if (!m_dialogs)
         return;
-    const std::optional<QRgb> chosen = m_dialogs->chooseColour(0xFF000000u | m_state.options.FilterShape);
+    const std::optional<QRgb> chosen =
+        m_dialogs->chooseColour(0xFF000000u | m_state.options.FilterShape, QStringLiteral("Set color"));
     if (!chosen)
         return;
     m_state.options.FilterShape = *chosen & 0xFFFFFFu;

@@ -83,9 +83,9 @@ QString GuiDialogs::chooseFolder(const QString &caption, const QString &folder)
     return QFileDialog::getExistingDirectory(parentWidget(), caption, folder);
 }
 
-std::optional<QRgb> GuiDialogs::chooseColour(QRgb initial)
+std::optional<QRgb> GuiDialogs::chooseColour(QRgb initial, const QString &caption)
 {
-    const QColor colour = QColorDialog::getColor(QColor::fromRgb(initial), parentWidget());
+    const QColor colour = QColorDialog::getColor(QColor::fromRgb(initial), parentWidget(), caption);
     if (!colour.isValid())
         return std::nullopt;
     return colour.rgb();

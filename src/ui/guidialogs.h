@@ -23,7 +23,7 @@ public:
     QString chooseSaveFile(const QString &caption, const QString &folder,
                            const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
-    std::optional<QRgb> chooseColour(QRgb initial) override;
+    std::optional<QRgb> chooseColour(QRgb initial, const QString &caption = QString()) override;
     void setClipboardText(const QString &text) override;
 
     // "Project files (*.xml)|*.xml" (description|pattern pairs) becomes

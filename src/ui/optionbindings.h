@@ -2,7 +2,9 @@
 // Binds option controls to the fields of the options record: a change of the
 // control writes its field at once; load() puts every field's value back
 // into its control (signals blocked, so no handler runs). The fields outlive
-// the bindings (they belong to AppState), so they are held by address.
+// the bindings (they belong to AppState), so they are held by address. One
+// option may be shown by controls on two panels: a change made in one is
+// announced through FieldChanges and the others follow at once.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -16,6 +18,16 @@ class QLineEdit;
 class QSpinBox;
 
 namespace tegulor::ui {
+
+// Every change a bound control makes to a field, for the other controls
+// bound to the same field.
+class FieldChanges : public QObject {
+    Q_OBJECT
+public:
+    static FieldChanges &instance();
+Q_SIGNALS:
+    void changed(const void *field, const QObject *source);
+};
 
 class OptionBindings : public QObject {
     Q_OBJECT
@@ -36,6 +48,10 @@ public:
     int count() const { return static_cast<int>(m_loaders.size()); }
 
 private:
+    // Keeps the control's loader, runs it once and lets it follow changes
+    // of the field made through other controls.
+    void follow(const QObject *control, const void *field, std::function<void()> load);
+
     std::vector<std::function<void()>> m_loaders;
 };
 

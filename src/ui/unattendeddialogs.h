@@ -22,7 +22,7 @@ public:
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QRgb> chooseColour(QRgb) override { return std::nullopt; }
+    std::optional<QRgb> chooseColour(QRgb, const QString & = QString()) override { return std::nullopt; }
     void setClipboardText(const QString &) override {}
 
 private:

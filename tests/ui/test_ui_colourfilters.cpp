@@ -119,6 +119,7 @@ TEST_F(ColourPanels, PhotoFilterColourStrengthAndEffect)
     settle();
     EXPECT_EQ(f.state().options.FilterShape, 0xFF8000u);
     EXPECT_EQ(shown().pixel(0, 0), Red);
+    EXPECT_EQ(f.dialogs().colourCaptions, QStringList{QStringLiteral("Set color")});
 
     effects->setCurrentIndex(4); // Multiply
     find<QScrollBar>("FilterBar")->setValue(100);
@@ -137,6 +138,30 @@ TEST_F(ColourPanels, PhotoFilterColourStrengthAndEffect)
     find<QCheckBox>("CBFilter")->setChecked(false);
     settle();
     EXPECT_EQ(shown().pixel(0, 0), Red);
+}
+
+TEST_F(ColourPanels, HueFactorShownHereAndOnTheColourPanel)
+{
+    // One option, two boxes: `CBHue` stays the only control of that name
+    // (on the colour panel); the box here sets the same option and both
+    // follow a change made in the other.
+    auto *here = find<QCheckBox>("CBHuePrep");
+    EXPECT_EQ(here->text(), QStringLiteral(" Include Hue factor"));
+    EXPECT_FALSE(here->isChecked());
+    here->setChecked(true);
+    EXPECT_TRUE(f.state().options.CBHue);
+
+    find<QPushButton>("ControlColorBtn")->click();
+    ASSERT_EQ(f.window().panels().dockedPanel(), 1);
+    EXPECT_EQ(f.window().findChildren<QCheckBox *>(QStringLiteral("CBHue")).size(), 1);
+    auto *there = find<QCheckBox>("CBHue");
+    ASSERT_NE(there, nullptr);
+    EXPECT_TRUE(there->isChecked());
+    there->setChecked(false);
+    EXPECT_FALSE(f.state().options.CBHue);
+    EXPECT_FALSE(here->isChecked()) << "the box here follows at once";
+    here->setChecked(true);
+    EXPECT_TRUE(there->isChecked());
 }
 
 TEST_F(ColourPanels, KeyPickedInTheTransparencyPanel)
