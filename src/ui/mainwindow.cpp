@@ -1228,6 +1228,8 @@ void MainWindow::closeFloatingWindows()
     if (FloatingWindow *pages = m_bricklink->panel()->window(); pages && pages->isOpen())
         pages->close();
     m_panels->closePreferencesWindow();
+    if (m_paint->windowOpen())
+        m_paint->paintWindow()->close();
 }
 
 void MainWindow::FormClose()
