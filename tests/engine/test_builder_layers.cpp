@@ -225,3 +225,31 @@ TEST(BuilderLayers, CancelledBuildLeavesNothing)
     EXPECT_FALSE(layers.isBuilt());
     EXPECT_TRUE(layers.layers().empty());
 }
+
+TEST(BuilderLayers, TheStudIsMultipliedIntoEveryStudOfABrick)
+{
+    // A 2x1 brick at 4 pixels a stud; the stud is white but for one grey
+    // pixel at (2, 2), which every stud of the brick must show.
+    BuilderLayerSettings s = settingsOf({qRgb(200, 100, 50)});
+    s.StudTile = QImage(4, 4, QImage::Format_RGB32);
+    s.StudTile.fill(qRgb(255, 255, 255));
+    s.StudTile.setPixel(2, 2, qRgb(128, 128, 128));
+    const BuilderGrid grid = gridOf(3, 1, {{QPoint(0, 0), {0, 2, 1}}});
+    BuilderLayers layers;
+    Progress progress;
+    ASSERT_TRUE(layers.build(grid, {1}, s, progress));
+    const QRgb multiplied = qRgb(100, 50, 25); // (200, 100, 50) x 128 / 255, rounded
+    EXPECT_EQ(layers.composite().pixel(2, 2), multiplied);
+    EXPECT_EQ(layers.composite().pixel(6, 2), multiplied);
+    EXPECT_EQ(layers.composite().pixel(5, 2), qRgb(200, 100, 50)); // white stud pixels leave the fill
+    std::vector<QRgb> row(12, 0);
+    std::vector<BuilderLayers::Span> spans;
+    layers.layerRow(0, 2, 0, 12, row.data(), spans);
+    EXPECT_EQ(row[6], multiplied);
+    // A toggle puts the same pixels back.
+    const QImage all = layers.composite().copy();
+    layers.setVisible(0, false);
+    EXPECT_NE(layers.composite().pixel(6, 2), multiplied);
+    layers.setVisible(0, true);
+    EXPECT_EQ(layers.composite(), all);
+}

@@ -54,8 +54,10 @@ struct BuilderLayerSettings {
     QImage Pictures;
     bool Ministeck = false;
 
-    // The settings of a finished run: the builder's stud size is read from the
-    // builder stud picture when the run kept one, else min(12, StudPixels).
+    // The settings of a finished run: the builder's stud size is that of the
+    // builder stud picture of the run's stud layer when it kept one (the
+    // picture itself is not made), else min(12, StudPixels). Pictures stays
+    // null: CreateMosaicLayers (mosaiclayers.h) sets it.
     static BuilderLayerSettings fromResult(const MosaicResult &result);
 };
 
