@@ -161,7 +161,8 @@ TEST_F(UiChangeTab, GridartPanelTakesThePlaceOfTheResultView)
     EXPECT_TRUE(f.find<QWidget>(QStringLiteral("ZoomBar"))->isVisible());
 }
 
-TEST_F(UiChangeTab, CommandsOfPanelsStillToComeAreDisabled)
+// Every panel has its controls now, so every command that shows one is live.
+TEST_F(UiChangeTab, EveryPanelCommandIsLive)
 {
     EXPECT_TRUE(f.find<QPushButton>(QStringLiteral("ControlSizeBtn"))->isEnabled());
     EXPECT_TRUE(f.find<QPushButton>(QStringLiteral("ControlColorBtn"))->isEnabled());
@@ -169,5 +170,5 @@ TEST_F(UiChangeTab, CommandsOfPanelsStillToComeAreDisabled)
     EXPECT_TRUE(f.find<QPushButton>(QStringLiteral("GridartBtn"))->isEnabled());
     EXPECT_TRUE(f.find<QAction>(QStringLiteral("ControlPrepBtn"))->isEnabled());
     EXPECT_TRUE(f.find<QAction>(QStringLiteral("ControlVideoBtn"))->isEnabled());
-    EXPECT_FALSE(f.find<QPushButton>(QStringLiteral("BeadsBtn"))->isEnabled());
+    EXPECT_TRUE(f.find<QPushButton>(QStringLiteral("BeadsBtn"))->isEnabled());
 }
