@@ -77,52 +77,38 @@ QImage ChromaKeyMask(const QImage &input, std::uint32_t key, int tolerance, int 
             row[x] = alphaOf[row[x]];
     };
     if (feather > 0) {
-        // Two passes of the chessboard distance transform: the forward pass
-        // looks left and up, the backward pass right and down; together they
-        // give the exact distance to the nearest keyed pixel (capped). The
-        // backward pass turns each row below the current one into alphas as
-        // soon as no distance needs it any more.
+        // The chessboard distance is separable: first the distance to the
+        // nearest keyed pixel of the same column (a pass down and a pass
+        // up), then per row the least max(|dx|, column distance at x + dx)
+        // for |dx| <= feather. Every loop runs along a row with no
+        // dependency between neighbours, so it becomes vector code; values
+        // stay capped at feather + 1.
+        for (int y = 1; y < h; ++y) {
+            std::uint8_t *row = mask.scanLine(y);
+            const std::uint8_t *up = mask.constScanLine(y - 1);
+            for (int x = 0; x < w; ++x)
+                row[x] = static_cast<std::uint8_t>(std::min<int>(row[x], up[x] + 1));
+        }
+        for (int y = h - 2; y >= 0; --y) {
+            std::uint8_t *row = mask.scanLine(y);
+            const std::uint8_t *down = mask.constScanLine(y + 1);
+            for (int x = 0; x < w; ++x)
+                row[x] = static_cast<std::uint8_t>(std::min<int>(row[x], down[x] + 1));
+        }
+        std::vector<std::uint8_t> column(static_cast<size_t>(w));
         for (int y = 0; y < h; ++y) {
             std::uint8_t *row = mask.scanLine(y);
-            const std::uint8_t *up = y > 0 ? mask.constScanLine(y - 1) : nullptr;
-            for (int x = 0; x < w; ++x) {
-                int d = row[x];
-                if (d == 0)
-                    continue;
-                if (x > 0)
-                    d = std::min(d, row[x - 1] + 1);
-                if (up) {
-                    d = std::min(d, up[x] + 1);
-                    if (x > 0)
-                        d = std::min(d, up[x - 1] + 1);
-                    if (x + 1 < w)
-                        d = std::min(d, up[x + 1] + 1);
-                }
-                row[x] = static_cast<std::uint8_t>(std::min<int>(d, far));
+            std::copy(row, row + w, column.begin());
+            const std::uint8_t *dv = column.data();
+            for (int dx = 1; dx <= feather && dx < w; ++dx) {
+                const auto step = static_cast<std::uint8_t>(dx);
+                for (int x = 0; x + dx < w; ++x)
+                    row[x] = std::min(row[x], std::max(step, dv[x + dx]));
+                for (int x = dx; x < w; ++x)
+                    row[x] = std::min(row[x], std::max(step, dv[x - dx]));
             }
+            toAlpha(y);
         }
-        for (int y = h - 1; y >= 0; --y) {
-            std::uint8_t *row = mask.scanLine(y);
-            const std::uint8_t *down = y + 1 < h ? mask.constScanLine(y + 1) : nullptr;
-            for (int x = w - 1; x >= 0; --x) {
-                int d = row[x];
-                if (d == 0)
-                    continue;
-                if (x + 1 < w)
-                    d = std::min(d, row[x + 1] + 1);
-                if (down) {
-                    d = std::min(d, down[x] + 1);
-                    if (x + 1 < w)
-                        d = std::min(d, down[x + 1] + 1);
-                    if (x > 0)
-                        d = std::min(d, down[x - 1] + 1);
-                }
-                row[x] = static_cast<std::uint8_t>(d);
-            }
-            if (down)
-                toAlpha(y + 1);
-        }
-        toAlpha(0);
     } else {
         for (int y = 0; y < h; ++y)
             toAlpha(y);

@@ -355,6 +355,31 @@ TEST(ChromaKey, FeatherRampsByChessboardDistance)
     EXPECT_EQ(FeatherAlpha(1, 1), 128);        // 127.5
 }
 
+// The mask against the distance taken straight from its definition, on
+// scattered keyed pixels and blobs touching every edge, for each feather.
+TEST(ChromaKey, FeatherMatchesTheChessboardDistanceByDefinition)
+{
+    QRandomGenerator rng(7);
+    const int w = 41, h = 23;
+    const QImage picture = test::PictureFrom(w, h, [&](int x, int y) {
+        const bool keyed = rng.bounded(40) == 0 || (x < 3 && y > 18) || (x > 37 && y < 2) || (y == 11 && x > 30);
+        return keyed ? qRgb(0, 255, 0) : qRgb(200, 10, 10);
+    });
+    for (int feather = 1; feather <= FeatherLimit; ++feather) {
+        const QImage mask = ChromaKeyMask(picture, 0x00FF00, 0, feather);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int d = feather + 1;
+                for (int qy = 0; qy < h; ++qy)
+                    for (int qx = 0; qx < w; ++qx)
+                        if ((picture.pixel(qx, qy) & 0xFFFFFFu) == 0x00FF00u)
+                            d = std::min(d, std::max(std::abs(qx - x), std::abs(qy - y)));
+                ASSERT_EQ(qGray(mask.pixel(x, y)), FeatherAlpha(d, feather))
+                    << "feather " << feather << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(ChromaKey, SourceKeyComesFromTheLoadedColoursAndKeepsFileAlpha)
 {
     test::SizingFixture f;
