@@ -70,13 +70,6 @@ int VideoStudPixels(int outputWidth, int horizontalStuds)
     return std::max(4, perStud / 4 * 4);
 }
 
-bool VideoNameAcceptable(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QLatin1Char('\\'))
-           && !trimmed.contains(QStringLiteral("..")) && trimmed != QLatin1String(".");
-}
-
 void SetVideoFrameSource(SourcePicture &source, const Options &options, const QImage &frame)
 {
     const QImage image = frame.convertToFormat(QImage::Format_ARGB32);

@@ -49,9 +49,6 @@ FrameCountBarSetting FrameCountBarFor(int frameCount);
 // across, rounded down to a multiple of 4, at least 4.
 int VideoStudPixels(int outputWidth, int horizontalStuds);
 
-// A video name typed by the user: a plain file name (no folder, no "..").
-bool VideoNameAcceptable(const QString &name);
-
 // Makes `frame` the source picture as loading a picture would (turned when
 // "Rotate source" is on, limited in size, colour adjustments applied),
 // keeping the file name, the selection and the key point.

@@ -1,5 +1,6 @@
 #include "modes/photolibrary.h"
 
+#include "core/plainname.h"
 #include "core/textformat.h"
 
 #include <QHash>
@@ -23,9 +24,7 @@ QString entryKey(const QString &colourName, int width, int height)
 
 bool IsUsableTableName(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QLatin1Char('\\'))
-           && !trimmed.contains(QLatin1String(".."));
+    return IsPlainName(name);
 }
 
 bool RebuildLibraryFromPictures(BrickLibrary &library, PictureFolderAnalysis &analysis,

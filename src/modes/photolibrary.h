@@ -47,8 +47,7 @@ bool RebuildLibraryFromPictures(BrickLibrary &library, PictureFolderAnalysis &an
                                 const BrickLinkData &catalogue, bool newLibrary,
                                 const PictureRebuildHooks &hooks = {});
 
-// Whether a table name can be used as a file name in the tables folder: not
-// empty, no folder separators, no "..".
+// Whether a table name can be used as a file name in the tables folder.
 bool IsUsableTableName(const QString &name);
 
 } // namespace tegulor

@@ -58,9 +58,9 @@ inline std::uint32_t roundSaturated(std::uint32_t m)
     return (low > 511u ? 511u : low) - 256u;
 }
 
-// Saturation over n pixels given as planar channels (after weights and
-// contrast), alpha from the original pixels. Plain loops over arrays of
-// 32-bit integers, which the compiler turns into vector code.
+// Saturates n pixels whose channels, already weighted and contrasted, come
+// in three separate arrays; each pixel keeps the alpha of its input. The
+// arrays of 32-bit integers let the compiler turn the loop into vector code.
 TEGULOR_VECTOR_CLONES void saturateRun(const std::int32_t *r, const std::int32_t *g, const std::int32_t *b,
                                        const std::uint32_t *in, std::uint32_t *out, int n, int saturation)
 {

@@ -5,6 +5,7 @@
 #include "app/videomosaic.h"
 #include "app/videoreader.h"
 #include "core/dialogs.h"
+#include "core/plainname.h"
 #include "core/progress.h"
 #include "core/rounding.h"
 #include "core/textformat.h"
@@ -201,7 +202,7 @@ void DockVidPanel::CreateVideoMosaic()
     QString name = answer->trimmed();
     if (name.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive))
         name.chop(4);
-    if (!VideoNameAcceptable(name)) {
+    if (!IsPlainName(name)) {
         m_dialogs.warn(QStringLiteral("\"%1\": a name may not be empty or hold \"/\", \"\\\" or \"..\".").arg(name));
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/videomosaic.h"
 #include "app/videoreader.h"
 #include "app/videowriter.h"
+#include "core/plainname.h"
 #include "cli/headlesssession.h"
 #include "core/errorlog.h"
 #include "core/progress.h"
@@ -145,9 +146,9 @@ TEST(VideoRules, FrameRangeFromTheFrameCount)
 TEST(VideoRules, NamesStayInTheResultFolder)
 {
     for (const char *good : {"movie", "my movie 2", "a.b"})
-        EXPECT_TRUE(VideoNameAcceptable(QString::fromUtf8(good))) << good;
-    for (const char *bad : {"", "  ", "../movie", "sub/movie", "..", "a\\b", "/tmp/x"})
-        EXPECT_FALSE(VideoNameAcceptable(QString::fromUtf8(bad))) << bad;
+        EXPECT_TRUE(IsPlainName(QString::fromUtf8(good))) << good;
+    for (const char *bad : {"", "  ", "../movie", "sub/movie", "..", ".", "a\\b", "/tmp/x"})
+        EXPECT_FALSE(IsPlainName(QString::fromUtf8(bad))) << bad;
 }
 
 TEST(VideoCodecs, ListHoldsTheUsableAviEncoders)
