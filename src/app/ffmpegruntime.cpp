@@ -103,7 +103,7 @@ extern "C" {
 TEGULOR_FFMPEG_FORWARD(AVFrame *, av_frame_alloc, (void), ())
 TEGULOR_FFMPEG_FORWARD(void, av_frame_free, (AVFrame **frame), (frame))
 TEGULOR_FFMPEG_FORWARD(int, av_frame_get_buffer, (AVFrame *frame, int align), (frame, align))
-TEGULOR_FFMPEG_FORWARD(int, av_frame_make_writable, (AVFrame *frame), (frame))
+TEGULOR_FFMPEG_FORWARD(AVFrame *, av_frame_clone, (const AVFrame *src), (src))
 TEGULOR_FFMPEG_FORWARD(void, av_frame_unref, (AVFrame *frame), (frame))
 TEGULOR_FFMPEG_FORWARD(int, av_log_get_level, (void), ())
 TEGULOR_FFMPEG_FORWARD(void, av_log_set_level, (int level), (level))
@@ -126,10 +126,12 @@ TEGULOR_FFMPEG_FORWARD(const AVCodec *, av_codec_iterate, (void **opaque), (opaq
 TEGULOR_FFMPEG_FORWARD(int, av_codec_is_encoder, (const AVCodec *codec), (codec))
 TEGULOR_FFMPEG_FORWARD(AVPacket *, av_packet_alloc, (void), ())
 TEGULOR_FFMPEG_FORWARD(void, av_packet_free, (AVPacket **pkt), (pkt))
+TEGULOR_FFMPEG_FORWARD(int, av_packet_ref, (AVPacket *dst, const AVPacket *src), (dst, src))
 TEGULOR_FFMPEG_FORWARD(void, av_packet_rescale_ts, (AVPacket *pkt, AVRational tb_src, AVRational tb_dst),
                        (pkt, tb_src, tb_dst))
 TEGULOR_FFMPEG_FORWARD(void, av_packet_unref, (AVPacket *pkt), (pkt))
 TEGULOR_FFMPEG_FORWARD(AVCodecContext *, avcodec_alloc_context3, (const AVCodec *codec), (codec))
+TEGULOR_FFMPEG_FORWARD(const AVCodecDescriptor *, avcodec_descriptor_get, (enum AVCodecID id), (id))
 TEGULOR_FFMPEG_FORWARD(enum AVPixelFormat, avcodec_find_best_pix_fmt_of_list,
                        (const enum AVPixelFormat *pix_fmt_list, enum AVPixelFormat src_pix_fmt, int has_alpha,
                         int *loss_ptr),

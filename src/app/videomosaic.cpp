@@ -8,6 +8,7 @@
 #include "core/recordingdialogs.h"
 #include "core/rounding.h"
 #include "picture/imaging.h"
+#include "picture/largepicture.h"
 #include "picture/loadpicture.h"
 #include "picture/sourcecolours.h"
 
@@ -121,20 +122,32 @@ struct FrameTask {
 
 struct FrameDone {
     QImage source;
-    QImage mosaic; // null: the frame failed
+    QImage mosaic;        // null: the frame failed
+    EncoderFrame encoded; // the mosaic in the encoder's pixel format
+    EncodedFrame coded;   // and coded, when frames are coded apart
 };
 
-// Worker threads that make frames and hand them back by index.
+// Makes frames and hands them back by index: on worker threads, or with one
+// worker on the calling thread as each frame is submitted, so that one
+// thread does all the work.
 class FramePool {
 public:
-    FramePool(const AppState &snapshot, int studPixels, int workers, const QString &tempFolder)
-        : m_snapshot(snapshot), m_studPixels(studPixels)
+    // With `codeApart`, each worker also codes its frames with an encoder
+    // of its own (CodesFramesApart).
+    FramePool(const AppState &snapshot, int studPixels, int workers, const QString &tempFolder,
+              const QString &codec, VideoRate rate, bool codeApart)
+        : m_snapshot(snapshot), m_studPixels(studPixels), m_codec(codec), m_rate(rate), m_codeApart(codeApart)
     {
         for (int i = 0; i < workers; ++i) {
             const QString folder = QDir(tempFolder).filePath(QStringLiteral("video~%1").arg(i));
             QDir().mkpath(folder);
             m_folders << folder;
-            m_threads.emplace_back([this, folder] { work(folder); });
+            if (workers > 1)
+                m_threads.emplace_back([this, folder] { work(folder); });
+        }
+        if (workers <= 1) {
+            m_inlineConverter = std::make_unique<VideoFrameConverter>(codec);
+            m_inlineEncoder = std::make_unique<VideoFrameEncoder>(codec, rate);
         }
     }
     ~FramePool()
@@ -154,6 +167,12 @@ public:
 
     void submit(FrameTask task)
     {
+        if (m_threads.empty()) {
+            FrameDone done = make(task, m_folders.constFirst(), *m_inlineConverter, *m_inlineEncoder);
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done[task.index] = std::move(done);
+            return;
+        }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_tasks.push_back(std::move(task));
@@ -163,7 +182,7 @@ public:
     void fail(int index, const QImage &source)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_done[index] = FrameDone{source, QImage()};
+        m_done[index] = FrameDone{source, QImage(), {}, {}};
     }
     // Waits for frame `index`.
     FrameDone take(int index)
@@ -176,8 +195,27 @@ public:
     }
 
 private:
+    FrameDone make(const FrameTask &task, const QString &folder, VideoFrameConverter &converter,
+                   VideoFrameEncoder &encoder)
+    {
+        FrameDone done{task.source, QImage(), {}, {}};
+        try {
+            QString error;
+            done.mosaic = MakeVideoFrame(m_snapshot, task.source, m_studPixels, folder, &error).Pictures.Rendered;
+            if (!done.mosaic.isNull())
+                done.encoded = converter.convert(done.mosaic);
+            if (done.encoded && m_codeApart)
+                done.coded = encoder.encode(done.encoded);
+        } catch (...) {
+            done = FrameDone{task.source, QImage(), {}, {}};
+        }
+        return done;
+    }
+
     void work(const QString &folder)
     {
+        VideoFrameConverter converter(m_codec);
+        VideoFrameEncoder encoder(m_codec, m_rate);
         for (;;) {
             FrameTask task;
             {
@@ -188,16 +226,10 @@ private:
                 task = std::move(m_tasks.front());
                 m_tasks.pop_front();
             }
-            QImage mosaic;
-            try {
-                QString error;
-                mosaic = MakeVideoFrame(m_snapshot, task.source, m_studPixels, folder, &error).Pictures.Rendered;
-            } catch (...) {
-                mosaic = QImage();
-            }
+            FrameDone done = make(task, folder, converter, encoder);
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
-                m_done[task.index] = FrameDone{task.source, mosaic};
+                m_done[task.index] = std::move(done);
             }
             m_finished.notify_all();
         }
@@ -205,6 +237,11 @@ private:
 
     const AppState &m_snapshot;
     const int m_studPixels;
+    const QString m_codec;
+    const VideoRate m_rate;
+    const bool m_codeApart;
+    std::unique_ptr<VideoFrameConverter> m_inlineConverter;
+    std::unique_ptr<VideoFrameEncoder> m_inlineEncoder;
     std::vector<std::thread> m_threads;
     QStringList m_folders;
     std::mutex m_mutex;
@@ -245,23 +282,34 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
         if (reader.next(nullptr, false) == VideoReader::Status::End)
             return fail(QStringLiteral("the video ends before frame %1").arg(job.first));
 
+    KeepFreedPicturesForReuse();
     const int workers = std::max(1, job.threads > 0 ? job.threads : QThread::idealThreadCount());
     const int inFlightLimit = 2 * workers;
-    FramePool pool(snapshot, report.studPixels, workers, snapshot.folders.TempFolder);
+    // Coding a large frame costs as much as making its mosaic. Encoders that
+    // code each frame on its own do so on the frame workers, right after the
+    // frame is made; others get as many threads as there are workers.
+    const bool codeApart = CodesFramesApart(job.codec);
+    FramePool pool(snapshot, report.studPixels, workers, snapshot.folders.TempFolder, job.codec,
+                   report.source.rate, codeApart);
     VideoWriter writer;
-    // Encoding a large frame costs as much as making its mosaic: the
-    // encoder gets as many threads as the mosaic workers.
-    writer.setEncoderThreads(workers);
+    writer.setEncoderThreads(codeApart ? 1 : workers);
     bool writerOpen = false;
     QImage previous;      // the last mosaic frame written
+    EncoderFrame previousEncoded;
+    EncodedFrame previousCoded;
     int leadingFailures = 0; // failed frames before the first mosaic: written with it
     int submitted = 0;
     int written = 0;      // frames handed to the writer, in order
     bool sourceEnded = false;
     progress.start(count, QStringLiteral("Frames"));
 
-    auto writeFrame = [&](const QImage &picture) {
-        if (!writer.write(picture, &error))
+    // The coded or converted frame when there is one of the encoder's size.
+    auto writeFrame = [&](const QImage &picture, const EncoderFrame &encoded, const EncodedFrame &coded) {
+        const bool fits = picture.size() == report.frameSize;
+        const bool ok = fits && coded     ? writer.write(coded, &error)
+                        : fits && encoded ? writer.write(encoded, &error)
+                                          : writer.write(picture, &error);
+        if (!ok)
             return false;
         ++report.framesWritten;
         return true;
@@ -291,6 +339,8 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
             ++report.framesFailed;
         }
         const QImage mosaic = done.mosaic.isNull() ? previous : done.mosaic;
+        const EncoderFrame encoded = done.mosaic.isNull() ? previousEncoded : done.encoded;
+        const EncodedFrame coded = done.mosaic.isNull() ? previousCoded : done.coded;
         if (mosaic.isNull()) {
             ++leadingFailures;
         } else {
@@ -307,13 +357,15 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
             // ones the previous mosaic's.
             bool ok = true;
             for (; ok && leadingFailures > 0; --leadingFailures)
-                ok = writeFrame(mosaic);
-            if (!ok || !writeFrame(mosaic)) {
+                ok = writeFrame(mosaic, encoded, coded);
+            if (!ok || !writeFrame(mosaic, encoded, coded)) {
                 progress.cancel();
                 writer.abandon();
                 return fail(error);
             }
             previous = mosaic;
+            previousEncoded = encoded;
+            previousCoded = coded;
             if (hooks.frameWritten)
                 hooks.frameWritten(report.framesWritten, done.source, mosaic);
         }

@@ -6,8 +6,8 @@
 // conversion starts (options, table, grid, crop, the user's colour ticks), with
 // the frame as its source picture; no frame sees what another frame did and
 // nothing of the program state changes. Frames run on worker threads, at most
-// two per worker in flight, and are written in their order. A frame that
-// fails is logged (E041) and the previous mosaic frame stands in its place,
+// two per worker in flight (one worker: the converting thread itself), and
+// are written in their order. A frame that fails is logged (E041) and the previous mosaic frame stands in its place,
 // so the video keeps its length. A cancel lets the frames in flight finish
 // and closes the file as a valid video of the frames made.
 #include "app/videoreader.h"
@@ -68,7 +68,7 @@ struct VideoMosaicJob {
     int outputWidth = 1280;
     int first = 0;     // first source frame converted (0-based)
     int count = 0;     // frames to convert (never past the end of the source)
-    int threads = 0;   // frame workers; 0: one per core
+    int threads = 0;   // frame workers; 0: one per core; 1: all on the calling thread
 };
 
 struct VideoMosaicReport {

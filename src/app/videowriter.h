@@ -12,7 +12,63 @@
 
 #include <memory>
 
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
 namespace tegulor {
+
+// A picture in an encoder's pixel format, ready to be written.
+using EncoderFrame = std::shared_ptr<AVFrame>;
+
+// Converts pictures to the pixel format the writer gives the encoder
+// `codecName`. Converting is as costly as making a small mosaic, so every
+// frame worker has a converter of its own and the writer only encodes.
+class VideoFrameConverter {
+public:
+    explicit VideoFrameConverter(const QString &codecName);
+    ~VideoFrameConverter();
+    VideoFrameConverter(const VideoFrameConverter &) = delete;
+    VideoFrameConverter &operator=(const VideoFrameConverter &) = delete;
+
+    // The picture at its own size; null when there is no such encoder or no
+    // memory.
+    EncoderFrame convert(const QImage &picture);
+
+private:
+    int m_format = -1; // AVPixelFormat
+    SwsContext *m_scaler = nullptr;
+};
+
+// A frame coded by a VideoFrameEncoder.
+using EncodedFrame = std::shared_ptr<AVPacket>;
+
+// Whether the frames of `codecName` may be coded by separate encoders, one
+// per thread, and written in order: the encoders that code every frame on
+// its own and that FFmpeg itself runs on several threads that way (MJPEG).
+// The file is the same as with one encoder.
+bool CodesFramesApart(const QString &codecName);
+
+// One such encoder, for the thread that owns it, set up as VideoWriter sets
+// up its own. Opened with the size of the first frame.
+class VideoFrameEncoder {
+public:
+    VideoFrameEncoder(const QString &codecName, VideoRate rate);
+    ~VideoFrameEncoder();
+    VideoFrameEncoder(const VideoFrameEncoder &) = delete;
+    VideoFrameEncoder &operator=(const VideoFrameEncoder &) = delete;
+
+    // The coded frame; null when the encoder cannot code it (the writer's
+    // own encoder then takes the picture and reports why).
+    EncodedFrame encode(const EncoderFrame &frame);
+
+private:
+    QString m_codec;
+    VideoRate m_rate;
+    AVCodecContext *m_encoder = nullptr;
+    bool m_failed = false;
+};
 
 class VideoWriter {
 public:
@@ -34,6 +90,12 @@ public:
               QString *error);
     // Appends one frame (scaled to the frame size when it differs).
     bool write(const QImage &frame, QString *error);
+    // Appends a frame a converter made for this encoder; a frame of another
+    // size or format is refused.
+    bool write(const EncoderFrame &frame, QString *error);
+    // Appends a frame a VideoFrameEncoder of this codec coded; the same one
+    // may be written again (standing in for a failed frame).
+    bool write(const EncodedFrame &coded, QString *error);
     // Finishes the file and renames it to its final name.
     bool close(QString *error);
     // Removes the ".part" file.
@@ -44,6 +106,7 @@ public:
 
 private:
     bool drain(bool flush, QString *error);
+    bool writePacket(AVPacket *packet, QString *error);
     struct Impl;
     std::unique_ptr<Impl> m;
     QString m_path;

@@ -15,6 +15,11 @@ struct CliCommand {
     // ones): they run under a plain QCoreApplication, which starts and ends
     // without the platform plugin and the font database.
     bool needsGui = true;
+    // Work the command needs that takes long to load (FFmpeg's libraries):
+    // started on a thread of its own as the program starts, so that it goes
+    // on while the application and the command's options and table are
+    // set up. The command must not depend on it having finished.
+    void (*preload)() = nullptr;
 };
 
 // Every command of the program, in the order --help lists them.

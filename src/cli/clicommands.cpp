@@ -28,6 +28,7 @@ int RunPicturesTable(const QStringList &arguments); // cmd_pictures.cpp
 int RunBuilder(const QStringList &arguments); // cmd_builder.cpp
 int RunStress(const QStringList &arguments); // cmd_stress.cpp
 int RunTableInfo(const QStringList &arguments); // cmd_table_info.cpp
+void PreloadVideo(); // cmd_video.cpp
 int RunTableSort(const QStringList &arguments); // cmd_table_sort.cpp
 int RunUpdateCheck(const QStringList &arguments); // cmd_update.cpp
 int RunUpdateDownload(const QStringList &arguments); // cmd_update.cpp
@@ -76,8 +77,8 @@ const std::vector<CliCommand> &AllCommands()
         {QStringLiteral("table from-csv"), QStringLiteral("Write a colour table again from its edited CSV"), RunTableFromCsv},
         {QStringLiteral("table edit"), QStringLiteral("Switch colours and shapes off, set costs and amounts, save"), RunTableEdit},
         {QStringLiteral("table new"), QStringLiteral("Write a new colour table from a grid of colours and brick sizes"), RunTableNew},
-        {QStringLiteral("video"), QStringLiteral("Make a video mosaic of an AVI file; --list-codecs lists the encoders"), RunVideo},
-        {QStringLiteral("video info"), QStringLiteral("Frame size, frame count and frame rate of a video"), RunVideoInfo},
+        {QStringLiteral("video"), QStringLiteral("Make a video mosaic of an AVI file; --list-codecs lists the encoders"), RunVideo, true, PreloadVideo},
+        {QStringLiteral("video info"), QStringLiteral("Frame size, frame count and frame rate of a video"), RunVideoInfo, true, PreloadVideo},
     };
     return commands;
 }

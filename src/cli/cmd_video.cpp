@@ -80,7 +80,6 @@ bool writeJson(const QString &target, const QJsonObject &report, QString *error)
 
 int runVideo(const QStringList &arguments)
 {
-    QuietFfmpegLog();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Makes a video mosaic: every frame of a stretch of IN.avi becomes a brick mosaic, written as the "
@@ -99,7 +98,7 @@ int runVideo(const QStringList &arguments)
     add("codec", "Video encoder (default msvideo1; see --list-codecs).", "NAME");
     add("from", "First source frame converted, from 0 (default 20; 0 for clips of up to 20 frames).", "F");
     add("frames", "Frames to convert (default a quarter of the video); never past its end.", "N");
-    add("threads", "Frames made at the same time (default: one per core).", "T");
+    add("threads", "Frames made at the same time (default: one per core; 1 does all the work on one thread).", "T");
     add("json", "Write a JSON report of the conversion to FILE ('-': standard output).", "FILE");
     add("quiet", "Print nothing but errors (and the report).");
     add("list-codecs", "Print the video encoders that can be used: name, four-character code, long name.");
@@ -112,8 +111,10 @@ int runVideo(const QStringList &arguments)
         std::printf("%s", qUtf8Printable(parser.helpText()));
         return 0;
     }
-    if (parser.isSet(QStringLiteral("list-codecs")))
+    if (parser.isSet(QStringLiteral("list-codecs"))) {
+        QuietFfmpegLog();
         return listCodecs();
+    }
     if (HandleListEffects(parser))
         return 0;
     const QStringList positional = parser.positionalArguments();
@@ -154,6 +155,8 @@ int runVideo(const QStringList &arguments)
 
     // The first frame stands as the source picture while the grid is sized,
     // as when the desktop program opens a video.
+    // FFmpeg's first use: the program started loading it (PreloadVideo).
+    QuietFfmpegLog();
     VideoReader reader;
     if (!reader.open(input, &error))
         return failOpen(state, error);
@@ -254,6 +257,13 @@ int runVideoInfo(const QStringList &arguments)
 }
 
 } // namespace
+
+void PreloadVideo()
+{
+    // The first FFmpeg call loads its libraries, a good part of a short
+    // conversion's time.
+    QuietFfmpegLog();
+}
 
 int RunVideo(const QStringList &arguments)
 {

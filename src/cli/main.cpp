@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -45,6 +46,12 @@ int main(int argc, char **argv)
             qputenv("QT_NO_GLIB", "1");
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // Started once the application has loaded its plugins: loading
+    // libraries on two threads at once only makes one wait for the other.
+    // Joined before the program ends.
+    std::jthread preloading;
+    if (command && command->preload)
+        preloading = std::jthread(command->preload);
     QCoreApplication::setApplicationName(QStringLiteral("Tegulor"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #ifdef Q_OS_LINUX
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -86,6 +87,18 @@ QImage NewLargePicture(QSize size, QImage::Format format)
     }
 #endif
     return QImage(size, format);
+}
+
+void KeepFreedPicturesForReuse()
+{
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+    // These are the limits glibc moves to by itself once a picture of 32 MB
+    // has been freed; set up front, they also hold for the arenas of worker
+    // threads before that happens: blocks under 32 MB come from the heap and
+    // up to 64 MB of free heap stays mapped.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 } // namespace tegulor

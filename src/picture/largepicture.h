@@ -20,4 +20,10 @@ QImage NewLargePicture(QSize size, QImage::Format format = QImage::Format_ARGB32
 // owner; null when the memory cannot be had.
 std::shared_ptr<void> NewLargeBlock(size_t bytes);
 
+// Lets the allocator keep freed pictures of up to 32 MB for the next ones
+// instead of handing their pages back at once. Work that makes one picture
+// after another on several threads (video frames) otherwise pays a page
+// fault for every 4 KB of every picture again. Safe to call more than once.
+void KeepFreedPicturesForReuse();
+
 } // namespace tegulor

@@ -171,6 +171,15 @@ TEST(VideoCodecs, ListHoldsTheUsableAviEncoders)
     EXPECT_EQ(codecs[CodecIndexFor(codecs, QStringLiteral("gone-after-upgrade"))].name, QStringLiteral("msvideo1"));
 }
 
+TEST(VideoCodecs, OnlyEncodersOfSelfContainedFramesCodeFramesApart)
+{
+    // MJPEG codes every frame by itself; FFV1 carries its coder state from
+    // frame to frame and Video-1 codes differences.
+    EXPECT_TRUE(CodesFramesApart(QStringLiteral("mjpeg")));
+    for (const char *name : {"ffv1", "msvideo1", "no-such-encoder"})
+        EXPECT_FALSE(CodesFramesApart(QString::fromLatin1(name))) << name;
+}
+
 TEST(VideoCodecs, StoredChoiceByNameWithOldIndexFilesKept)
 {
     const std::vector<VideoCodec> &codecs = FillCodecList();
@@ -333,19 +342,27 @@ TEST(VideoMosaic, DamagedAndTruncatedSourcesKeepGoing)
     const QString truncatedPath = home.file(QStringLiteral("truncated.avi"));
     ASSERT_TRUE(tegulor::test::WriteAll(truncatedPath, whole.left(cut + 100)));
 
-    ErrorLog::instance().reset();
     Progress progress;
     VideoMosaicJob job{damagedPath, home.file(QStringLiteral("d.avi")), QStringLiteral("ffv1"), 160, 0, 12, 2};
-    VideoMosaicReport report = MakeVideoMosaic(video.session.state, job, progress);
-    ASSERT_TRUE(report.ok) << report.error.toStdString();
-    EXPECT_GE(report.framesFailed, 1);
-    EXPECT_EQ(report.framesWritten, 12); // the failed frame is replaced, not dropped
-    EXPECT_EQ(ErrorLog::instance().lines().count(QString::fromLatin1(LogCode::E041)), report.framesFailed);
-    EXPECT_EQ(probe(job.output), QStringLiteral("ffv1,160,120,25/1,12"));
-    const std::vector<QImage> frames = readAll(job.output);
-    ASSERT_EQ(frames.size(), 12u);
-    EXPECT_EQ(frames[4], frames[3]) << "the damaged frame repeats the one before";
-    EXPECT_NE(frames[3], frames[2]);
+    VideoMosaicReport report;
+    // FFV1 through the writer's encoder; MJPEG coded by the frame workers,
+    // the coded frame before written again.
+    for (const QString codec : {QStringLiteral("ffv1"), QStringLiteral("mjpeg")}) {
+        SCOPED_TRACE(codec.toStdString());
+        ErrorLog::instance().reset();
+        job.codec = codec;
+        report = MakeVideoMosaic(video.session.state, job, progress);
+        ASSERT_TRUE(report.ok) << report.error.toStdString();
+        EXPECT_GE(report.framesFailed, 1);
+        EXPECT_EQ(report.framesWritten, 12); // the failed frame is replaced, not dropped
+        EXPECT_EQ(ErrorLog::instance().lines().count(QString::fromLatin1(LogCode::E041)), report.framesFailed);
+        EXPECT_EQ(probe(job.output), QStringLiteral("%1,160,120,25/1,12").arg(codec));
+        const std::vector<QImage> frames = readAll(job.output);
+        ASSERT_EQ(frames.size(), 12u);
+        EXPECT_EQ(frames[4], frames[3]) << "the damaged frame repeats the one before";
+        EXPECT_NE(frames[3], frames[2]);
+    }
+    job.codec = QStringLiteral("ffv1");
 
     job.input = truncatedPath;
     job.output = home.file(QStringLiteral("t.avi"));

@@ -95,22 +95,30 @@ TEST(CliVideo, FramesEqualMosaicsOfTheirSourceFramesWhateverTheThreads)
     const QString clip = makeClip(home, QStringLiteral("clip.avi"), QStringLiteral("320x240"), QStringLiteral("25"), 12);
     const int from = 5;
     const int frames = 4;
-    QStringList outputs;
-    for (const QString threads : {QStringLiteral("1"), QStringLiteral("2")}) {
-        const QString out = home.file(QStringLiteral("t%1.avi").arg(threads));
+    // Frames 5..8 at 800 pixels across with `codec` on `threads` threads;
+    // the file's path.
+    auto convert = [&](const QString &codec, const QString &threads) {
+        const QString out = home.file(QStringLiteral("%1-%2.avi").arg(codec, threads));
         const CliRun run = RunCli({QStringLiteral("video"), clip, QStringLiteral("--out"), out, QStringLiteral("--studs"),
-                                   QStringLiteral("64"), QStringLiteral("--codec"), QStringLiteral("ffv1"),
-                                   QStringLiteral("--size"), QStringLiteral("800"), QStringLiteral("--from"),
-                                   QString::number(from), QStringLiteral("--frames"), QString::number(frames),
-                                   QStringLiteral("--threads"), threads},
+                                   QStringLiteral("64"), QStringLiteral("--codec"), codec, QStringLiteral("--size"),
+                                   QStringLiteral("800"), QStringLiteral("--from"), QString::number(from),
+                                   QStringLiteral("--frames"), QString::number(frames), QStringLiteral("--threads"),
+                                   threads},
                                   home.path());
-        ASSERT_EQ(run.code, 0) << run.err.toStdString();
-        EXPECT_EQ(probe(out).section(QLatin1Char(','), 0, 4), QStringLiteral("ffv1,768,576,25/1,4"));
-        outputs << out;
-    }
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_EQ(probe(out).section(QLatin1Char(','), 0, 4), QStringLiteral("%1,768,576,25/1,4").arg(codec));
+        return out;
+    };
+    const QStringList outputs{convert(QStringLiteral("ffv1"), QStringLiteral("1")),
+                              convert(QStringLiteral("ffv1"), QStringLiteral("2"))};
     const QString md5 = frameMd5(outputs[0]);
     EXPECT_EQ(md5.count(QLatin1Char('\n')) + 1, frames);
     EXPECT_EQ(md5, frameMd5(outputs[1]));
+    // MJPEG frames are coded by the frame workers, each with an encoder of
+    // its own: the file is the same byte for byte whatever the threads.
+    const QByteArray mjpeg = tegulor::test::ReadAll(convert(QStringLiteral("mjpeg"), QStringLiteral("1")));
+    EXPECT_FALSE(mjpeg.isEmpty());
+    EXPECT_EQ(mjpeg, tegulor::test::ReadAll(convert(QStringLiteral("mjpeg"), QStringLiteral("2"))));
 
     // Frame k of the video is the mosaic of source frame from + k at 12 pixels per stud.
     for (int k : {0, 3}) {
