@@ -294,9 +294,7 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
     VideoWriter writer;
     writer.setEncoderThreads(codeApart ? 1 : workers);
     bool writerOpen = false;
-    QImage previous;      // the last mosaic frame written
-    EncoderFrame previousEncoded;
-    EncodedFrame previousCoded;
+    FrameDone previous;   // the last mosaic frame written
     int leadingFailures = 0; // failed frames before the first mosaic: written with it
     int submitted = 0;
     int written = 0;      // frames handed to the writer, in order
@@ -304,11 +302,11 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
     progress.start(count, QStringLiteral("Frames"));
 
     // The coded or converted frame when there is one of the encoder's size.
-    auto writeFrame = [&](const QImage &picture, const EncoderFrame &encoded, const EncodedFrame &coded) {
-        const bool fits = picture.size() == report.frameSize;
-        const bool ok = fits && coded     ? writer.write(coded, &error)
-                        : fits && encoded ? writer.write(encoded, &error)
-                                          : writer.write(picture, &error);
+    auto writeFrame = [&](const FrameDone &frame) {
+        const bool fits = frame.mosaic.size() == report.frameSize;
+        const bool ok = fits && frame.coded     ? writer.write(frame.coded, &error)
+                        : fits && frame.encoded ? writer.write(frame.encoded, &error)
+                                                : writer.write(frame.mosaic, &error);
         if (!ok)
             return false;
         ++report.framesWritten;
@@ -338,9 +336,8 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
             WriteLog(LogCode::E041);
             ++report.framesFailed;
         }
-        const QImage mosaic = done.mosaic.isNull() ? previous : done.mosaic;
-        const EncoderFrame encoded = done.mosaic.isNull() ? previousEncoded : done.encoded;
-        const EncodedFrame coded = done.mosaic.isNull() ? previousCoded : done.coded;
+        const FrameDone &frame = done.mosaic.isNull() ? previous : done;
+        const QImage &mosaic = frame.mosaic;
         if (mosaic.isNull()) {
             ++leadingFailures;
         } else {
@@ -357,17 +354,16 @@ VideoMosaicReport MakeVideoMosaic(const AppState &snapshot, const VideoMosaicJob
             // ones the previous mosaic's.
             bool ok = true;
             for (; ok && leadingFailures > 0; --leadingFailures)
-                ok = writeFrame(mosaic, encoded, coded);
-            if (!ok || !writeFrame(mosaic, encoded, coded)) {
+                ok = writeFrame(frame);
+            if (!ok || !writeFrame(frame)) {
                 progress.cancel();
                 writer.abandon();
                 return fail(error);
             }
-            previous = mosaic;
-            previousEncoded = encoded;
-            previousCoded = coded;
             if (hooks.frameWritten)
                 hooks.frameWritten(report.framesWritten, done.source, mosaic);
+            if (&frame != &previous)
+                previous = frame;
         }
         progress.step();
     }

@@ -7,9 +7,10 @@
 // the frame as its source picture; no frame sees what another frame did and
 // nothing of the program state changes. Frames run on worker threads, at most
 // two per worker in flight (one worker: the converting thread itself), and
-// are written in their order. A frame that fails is logged (E041) and the previous mosaic frame stands in its place,
-// so the video keeps its length. A cancel lets the frames in flight finish
-// and closes the file as a valid video of the frames made.
+// are written in their order. A frame that fails is logged (E041) and the
+// previous mosaic frame stands in its place, so the video keeps its length.
+// A cancel lets the frames in flight finish and closes the file as a valid
+// video of the frames made.
 #include "app/videoreader.h"
 #include "engine/mosaicresult.h"
 
